@@ -1,0 +1,2 @@
+// The program's entry: everything happens in MainProgram.
+int main() { return 0; }

@@ -1,0 +1,47 @@
+// UTF-8 <-> UTF-16 at the edges: round trips and replacement of everything invalid.
+#include "platform/core/utf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf, RoundTripsEveryPlane) {
+  const std::u16string samples[] = {
+      u"", u"plain", u"Münzen ×", u"\u00a0\u20ac", u"\U0001F0A1 card", std::u16string(1, u'\0') + u"x",
+  };
+  for (const auto& text : samples) {
+    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+  }
+  EXPECT_EQ(Utf16ToUtf8(u"\U0001F0A1"), "\xF0\x9F\x82\xA1");
+  EXPECT_EQ(Utf16ToUtf8(u"Ä"), "\xC3\x84");
+}
+
+TEST(Utf, InvalidUtf8BecomesReplacementCharacters) {
+  struct Case {
+    std::string input;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"\xFF", u"\uFFFD"},
+      {"a\x80" "b", u"a\uFFFDb"},
+      {"\xC3", u"\uFFFD"},                      // truncated at the end
+      {"\xC3" "A", u"\uFFFDA"},                  // bad continuation starts anew
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},             // overlong lead bytes are never valid
+      {"\xE0\x80\xAF", u"\uFFFD"},               // overlong three-byte form
+      {"\xED\xA0\x80", u"\uFFFD"},               // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},           // above U+10FFFF
+      {"\xF0\x9F\x82", u"\uFFFD"},               // four-byte form cut short
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToUtf16(c.input), c.expected) << c.input;
+  }
+}
+
+TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacters) {
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83C), char16_t(0xD83C), char16_t(0xDCA1)}),
+            "\xEF\xBF\xBD\xF0\x9F\x82\xA1");
+}
+
+}  // namespace
