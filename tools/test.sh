@@ -33,7 +33,9 @@ done
 step "build tsan (threaded parts)"
 cmake --preset tsan >/dev/null
 # Only the programs whose tests start threads.
-cmake --build --preset tsan --target tests_support -- -j"$jobs"
+if ninja -C build/tsan -t targets all | grep -q '^tests_support:'; then
+  cmake --build --preset tsan --target tests_support -- -j"$jobs"
+fi
 step "test tsan"
 ctest --preset tsan -j"$jobs" -L threads --no-tests=ignore
 
