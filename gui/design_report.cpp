@@ -1,0 +1,54 @@
+// The design error report's window call and its German messages.
+#include "gui/design_report.h"
+
+#include "platform/fatal_report.h"
+
+namespace {
+
+std::u16string Decimal(int64_t value) {
+  std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+void ShowFatalReport(std::u16string_view text) { CurrentFatalReportWindow().ShowAndEnd(kReportTitle, text); }
+
+std::u16string ReportFileName(std::u16string_view path) {
+  size_t cut = path.find_last_of(u"/\\");
+  return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path) {
+  return u"Designdatei '" + ReportFileName(design_path) + u"' konnte nicht geladen werden!";
+}
+
+std::u16string DesignXmlSyntaxMessage(std::u16string_view design_path, int64_t line, int64_t column,
+                                      std::u16string_view parser_message) {
+  return u"Designdatei '" + ReportFileName(design_path) + u"' enthält einen XML-Syntax-Fehler:\n" +
+         u"  Position " + Decimal(line) + u", " + Decimal(column) + u" : " + std::u16string(parser_message) +
+         u"\n";
+}
+
+std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
+                                        std::u16string_view file) {
+  std::u16string_view word = kind == ResourceKind::kGraphic    ? u"Grafik"
+                             : kind == ResourceKind::kTypeface ? u"Schrift"
+                                                               : u"Sound";
+  return u"Pfad: " + std::u16string(node_path) + u".File\n" + std::u16string(word) + u" '" +
+         ReportFileName(file) + u"' konnte nicht geladen werden!";
+}
+
+std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
+                                  std::u16string_view error_text) {
+  return u"!Scriptfehler!\nPfad: " + std::u16string(node_path) + u"." + std::u16string(attribute) +
+         u"\nFehler: " + std::u16string(error_text);
+}
+
+std::u16string DuplicateDesignNameMessage(std::u16string_view name) {
+  return u"Design-Name '" + std::u16string(name) + u"' wurde bereits definiert!";
+}
+
+std::u16string UnknownEventTypeMessage(std::u16string_view type_text, std::u16string_view node_path) {
+  return u"Unbekannter Ereignistyp: '" + std::u16string(type_text) + u"' in " + std::u16string(node_path);
+}

@@ -1,0 +1,29 @@
+// The design error report: every error in the design file, one of its expressions or a resource it names
+// ends the program through one report window with a German message naming where the error is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr std::u16string_view kReportTitle = u"GraphicalUserInterface - Report";
+
+// Shows `text` in the report window; closing it ends the program without saving. Returns only when a
+// test has installed a recording report window, so callers still return their failure value after it.
+void ShowFatalReport(std::u16string_view text);
+
+// The part of a file text or path after its last "/" or "\".
+std::u16string ReportFileName(std::u16string_view path);
+
+std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path);
+std::u16string DesignXmlSyntaxMessage(std::u16string_view design_path, int64_t line, int64_t column,
+                                      std::u16string_view parser_message);
+
+enum class ResourceKind { kGraphic, kTypeface, kSound };
+// `node_path` as XmlNodePath gives it; `file` the element's File text.
+std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
+                                        std::u16string_view file);
+std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
+                                  std::u16string_view error_text);
+std::u16string DuplicateDesignNameMessage(std::u16string_view name);
+std::u16string UnknownEventTypeMessage(std::u16string_view type_text, std::u16string_view node_path);

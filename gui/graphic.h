@@ -1,0 +1,76 @@
+// Graphics: pictures placed in space with frames, origin, size, rotation, perspective, nine-slice
+// borders, back faces, colour and blend factors. Numbered by the registry rule; -1 in lookups is the
+// default graphic whose origin, rotation, colour and blend factors new graphics and frames take over.
+// A number that holds no graphic makes every setter and draw do nothing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gui/projection.h"
+#include "platform/surface.h"
+
+inline constexpr float kKeepValue = -65535.0f;
+
+struct GraphicFrame {
+  Picture picture = 0;
+  Picture back_face = 0;
+  int64_t back_face_flag = 0;  // 1: the back face is this frame's own flipped copy
+  int64_t image_width = 0, image_height = 0;
+  float region_x = 0, region_y = 0, region_width = 0, region_height = 0;
+  int64_t border_flag = 0;
+  float border_top = 0, border_right = 0, border_bottom = 0, border_left = 0;
+  int64_t colour = -1;  // -1 none; else RGB in bits 0-23, intensity in 24-31
+  int64_t blend_source = kBlendSourceAlpha, blend_destination = kBlendInverseSourceAlpha;
+};
+
+struct Graphic {
+  int64_t number = 0;
+  std::vector<GraphicFrame> frames;
+  int64_t current_frame = -1;
+  float origin_x = 0, origin_y = 0;
+  float width = 0, height = 0;
+  float x = 0, y = 0, z = 0;
+  Matrix3 rotation;
+
+  Graphic() = default;
+  Graphic(const Graphic&) = delete;
+  Graphic& operator=(const Graphic&) = delete;
+  // Releases the frames' pictures (shared pictures stay while another frame uses them).
+  ~Graphic();
+};
+
+Graphic* CreateGraphic(int64_t number);
+Graphic* FindGraphic(int64_t number);
+Graphic* GetGraphic(int64_t number);
+void FreeGraphic(int64_t number);
+
+// The new frame takes ownership of `picture` (0 for a frame without picture).
+GraphicFrame* AddGraphicFrame(int64_t graphic, Picture picture);
+void FreeGraphicFrame(int64_t graphic, int64_t frame);
+Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory);
+Graphic* LoadGraphicFile(int64_t number, const std::string& path);
+Graphic* CloneGraphic(int64_t source, int64_t number);
+
+void SetGraphicSize(int64_t graphic, float width, float height);
+void SetGraphicOrigin(int64_t graphic, float x, float y);
+void SetGraphicRotation(int64_t graphic, float a, float b, float c);
+void SetGraphicRegion(int64_t graphic, float x, float y, float width, float height, int64_t frame);
+void SetGraphicBorders(int64_t graphic, float top, float right, float bottom, float left, int64_t frame);
+void SetGraphicColor(int64_t graphic, int64_t colour, int64_t frame);
+void SetGraphicBlendMode(int64_t graphic, int64_t source, int64_t destination, int64_t frame);
+void SetGraphicBackFace(int64_t graphic, int64_t source);
+
+Picture GraphicSprite(int64_t graphic, int64_t frame);
+int64_t GraphicWidth(int64_t graphic);
+int64_t GraphicHeight(int64_t graphic);
+
+void DisplayGraphic(int64_t graphic, float x, float y, float z);
+void DrawGraphicFrame(Graphic& graphic, const GraphicFrame& frame);
+
+// Shared with text drawing: a copy of `picture` with its pixel rows reversed (0 when it cannot be made).
+Picture FlippedCopy(Picture picture);
+// Draws with own alpha (colour -1), with the intensity only (RGB 0xFFFFFF) or in a solid colour.
+void DrawPictureByColourRule(Picture picture, int64_t colour);

@@ -1,0 +1,25 @@
+// Typeface files: the chunked binary form (magic, then chunks each with length, CRC-32 and type: atlas
+// picture, glyphs, kerning pairs, attributes, end) and the XML description with a separate atlas
+// picture. Reading is bounded by each chunk and by the data, so a damaged file loads what is valid.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "gui/typeface.h"
+
+inline constexpr uint64_t kTypefaceMagic = 0x7C30342E317C8354ull;
+
+Typeface* LoadTypefaceFile(int64_t number, const std::string& path);
+// `folder` (with or without a trailing "/") is where the XML form's atlas picture is looked for.
+Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const std::string& folder);
+// `data` are the bytes after the magic.
+Typeface* ParseTypefaceBinary(Typeface& typeface, std::span<const uint8_t> data);
+Typeface* LoadTypefaceXml(Typeface& typeface, std::span<const uint8_t> memory, const std::string& folder);
+
+// The binary form as bytes (what SaveTypefaceBinary writes).
+std::vector<uint8_t> TypefaceBinary(const Typeface& typeface);
+int64_t SaveTypefaceBinary(const Typeface& typeface, const std::string& path);
+// Writes path and the atlas beside it as path + ".png"; 0 when either cannot be written.
+int64_t SaveTypefaceXml(const Typeface& typeface, const std::string& path);
