@@ -1,0 +1,184 @@
+// The settings file format: reading (encoding, lines, groups, entries, typed values) and writing.
+#include "client/settings_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/utf.h"
+#include "script/number_text.h"
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void ParseLine(std::u16string_view line, SettingsFile& file) {
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  if (line.empty() || line.front() == u';') return;
+  if (line.front() == u'[') {
+    line.remove_prefix(1);
+    size_t close = line.find(u']');
+    file.groups.push_back({std::u16string(line.substr(0, close)), {}});
+    return;
+  }
+  size_t equals = line.find(u'=');
+  std::u16string_view key = line.substr(0, equals);
+  while (!key.empty() && IsBlank(key.back())) key.remove_suffix(1);
+  std::u16string_view value;
+  if (equals != std::u16string_view::npos) {
+    value = line.substr(equals + 1);
+    while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  }
+  if (file.groups.empty()) file.groups.push_back({});
+  file.groups.back().entries.push_back({std::u16string(key), std::u16string(value)});
+}
+
+void AppendUtf8(std::string& bytes, std::u16string_view text) { bytes += Utf16ToUtf8(text); }
+
+void WriteLine(SettingsWriter& writer, std::u16string_view key, std::string_view value) {
+  AppendUtf8(writer.bytes, key);
+  writer.bytes += " = ";
+  writer.bytes += value;
+  writer.bytes += "\r\n";
+}
+
+}  // namespace
+
+std::u16string Windows1252ToUtf16(std::string_view bytes) {
+  // 0x80..0x9F; the five bytes the code page leaves undefined keep their own value.
+  static constexpr char16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    auto b = static_cast<unsigned char>(byte);
+    text.push_back((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+  }
+  return text;
+}
+
+SettingsFile ParseSettings(std::string_view bytes) {
+  std::u16string text;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    text = Utf8ToUtf16(bytes.substr(3));
+  } else {
+    text = Windows1252ToUtf16(bytes);
+  }
+  SettingsFile file;
+  std::u16string_view rest = text;
+  while (!rest.empty()) {
+    size_t end = rest.find_first_of(u"\r\n");
+    ParseLine(rest.substr(0, end), file);
+    if (end == std::u16string_view::npos) break;
+    // CR LF is one line end; a lone CR or LF is one too.
+    size_t next = end + 1;
+    if (rest[end] == u'\r' && next < rest.size() && rest[next] == u'\n') ++next;
+    rest.remove_prefix(next);
+  }
+  return file;
+}
+
+const std::u16string* FindSetting(const SettingsFile& file, std::u16string_view group, std::u16string_view key) {
+  // A group named twice is one group; its first entry of the key counts.
+  for (const SettingsGroup& candidate : file.groups) {
+    if (!SameName(candidate.name, group)) continue;
+    for (const SettingsEntry& entry : candidate.entries) {
+      if (SameName(entry.key, key)) return &entry.value;
+    }
+  }
+  return nullptr;
+}
+
+std::u16string SettingText(const SettingsFile& file, std::u16string_view group, std::u16string_view key,
+                           std::u16string_view fallback) {
+  const std::u16string* value = FindSetting(file, group, key);
+  return std::u16string(value ? TrimBlanks(*value) : fallback);
+}
+
+int64_t DecimalTextAsInteger(std::u16string_view text) {
+  text = TrimBlanks(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
+    negative = text.front() == u'-';
+    text.remove_prefix(1);
+  }
+  // Magnitudes up to 2^63 so that the most negative value is readable.
+  constexpr uint64_t kLimit = uint64_t{1} << 63;
+  uint64_t magnitude = 0;
+  size_t digits = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') break;
+    magnitude = magnitude * 10 + static_cast<uint64_t>(c - u'0');
+    if (magnitude > kLimit) return 0;
+    ++digits;
+  }
+  if (digits == 0) return 0;
+  if (negative) return static_cast<int64_t>(0 - magnitude);
+  if (magnitude == kLimit) return 0;
+  return static_cast<int64_t>(magnitude);
+}
+
+int64_t SettingInteger(const SettingsFile& file, std::u16string_view group, std::u16string_view key,
+                       int64_t fallback) {
+  const std::u16string* value = FindSetting(file, group, key);
+  return value ? DecimalTextAsInteger(*value) : fallback;
+}
+
+float SettingFloat(const SettingsFile& file, std::u16string_view group, std::u16string_view key, float fallback) {
+  const std::u16string* value = FindSetting(file, group, key);
+  return value ? TextAsFloat(TrimBlanks(*value)) : fallback;
+}
+
+std::string FloatWithSixDecimals(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "+Infinity" : "-Infinity";
+  // The largest Float has 39 integral digits. <charconv> ignores the user's locale.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                              std::chars_format::fixed, 6);
+  return std::string(buffer, result.ptr);
+}
+
+void BeginSettings(SettingsWriter& writer) { writer.bytes = "\xEF\xBB\xBF\r\n"; }
+
+void WriteSettingsGroup(SettingsWriter& writer, std::u16string_view name) {
+  writer.bytes += '[';
+  AppendUtf8(writer.bytes, name);
+  writer.bytes += "]\r\n";
+}
+
+void WriteSettingText(SettingsWriter& writer, std::u16string_view key, std::u16string_view value) {
+  std::u16string single_line;
+  for (char16_t c : value) {
+    if (c != u'\r' && c != u'\n') single_line.push_back(c);
+  }
+  WriteLine(writer, key, Utf16ToUtf8(single_line));
+}
+
+void WriteSettingInteger(SettingsWriter& writer, std::u16string_view key, int64_t value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  WriteLine(writer, key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+void WriteSettingFloat(SettingsWriter& writer, std::u16string_view key, float value) {
+  WriteLine(writer, key, FloatWithSixDecimals(value));
+}

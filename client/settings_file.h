@@ -1,0 +1,57 @@
+// The settings file format: "[group]" headers and "key = value" lines, read with case-insensitive
+// names where the first entry of a key counts, and written whole as UTF-8 with CR LF line ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SettingsEntry {
+  std::u16string key;
+  std::u16string value;  // from after "=" and its following blanks and tabs to the end of the line
+};
+
+struct SettingsGroup {
+  std::u16string name;
+  std::vector<SettingsEntry> entries;
+};
+
+// Groups in file order; entries before the first header sit in a group with an empty name.
+struct SettingsFile {
+  std::vector<SettingsGroup> groups;
+};
+
+// Bytes beginning with EF BB BF are UTF-8; any other bytes are the 8-bit code page (Windows-1252).
+SettingsFile ParseSettings(std::string_view bytes);
+
+// The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.
+const std::u16string* FindSetting(const SettingsFile& file, std::u16string_view group, std::u16string_view key);
+
+// Typed reads; a missing group or key gives `fallback`.
+// Texts lose leading and trailing blanks and tabs.
+std::u16string SettingText(const SettingsFile& file, std::u16string_view group, std::u16string_view key,
+                           std::u16string_view fallback);
+// A signed decimal number at the start of the value; 0 when none can be read or it leaves 64 bits.
+int64_t SettingInteger(const SettingsFile& file, std::u16string_view group, std::u16string_view key,
+                       int64_t fallback);
+// A decimal number with "." whatever the locale; "+Infinity", "-Infinity", "NaN" in any case.
+float SettingFloat(const SettingsFile& file, std::u16string_view group, std::u16string_view key, float fallback);
+
+// The writer: the byte-order mark and an empty first line, then headers and entries.
+struct SettingsWriter {
+  std::string bytes;
+};
+void BeginSettings(SettingsWriter& writer);
+void WriteSettingsGroup(SettingsWriter& writer, std::u16string_view name);
+// CR and LF are dropped from the value: one of them would start a line of its own when read back.
+void WriteSettingText(SettingsWriter& writer, std::u16string_view key, std::u16string_view value);
+void WriteSettingInteger(SettingsWriter& writer, std::u16string_view key, int64_t value);
+// Six decimals; "+Infinity", "-Infinity", "NaN".
+void WriteSettingFloat(SettingsWriter& writer, std::u16string_view key, float value);
+
+// Reading helpers shared with the rest of the client.
+int64_t DecimalTextAsInteger(std::u16string_view text);
+std::string FloatWithSixDecimals(float value);
+// The 8-bit code page of the user's settings files.
+std::u16string Windows1252ToUtf16(std::string_view bytes);

@@ -1,0 +1,296 @@
+// The configuration file: defaults, reading rules, the folder, the byte-exact writer, atomic saving.
+#include "client/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/client_session.h"
+#include "platform/core/utf.h"
+#include "tests/client/client_test_support.h"
+
+namespace {
+
+const std::vector<DisplaySize> kFullHd = {{1920, 1080}};
+
+const char kDefaultFileEnglish[] =
+    "\xEF\xBB\xBF\r\n"
+    "[General]\r\n"
+    "LoginName = \r\n"
+    "ServerAddress = play.quorvel.net\r\n"
+    "ServerPort = 7016\r\n"
+    "GameTips = 1\r\n"
+    "Language = English\r\n"
+    "CoinsFactorState = 1\r\n"
+    "[Sound]\r\n"
+    "Enabled = 1\r\n"
+    "EffectVolume = 0.250000\r\n"
+    "VoiceVolume = 0.500000\r\n"
+    "MusicVolume = 0.250000\r\n"
+    "[Window]\r\n"
+    "Width = 1600\r\n"
+    "Height = 900\r\n";
+
+class ConfigurationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetClientState(); }
+  void TearDown() override { ResetClientState(); }
+  std::string FilePath() const { return folder.path() + "/Halvenmark/Quorvel/Configuration.ini"; }
+
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+};
+
+TEST_F(ConfigurationTest, MissingFileGivesDefaultsAndCreatesNothing) {
+  LoadConfigurationFrom(kFullHd, "en");
+  const ClientSession& s = Session();
+  EXPECT_EQ(s.DataFolder, Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/"));
+  EXPECT_EQ(s.ServerAddress, u"play.quorvel.net");
+  EXPECT_EQ(s.ServerPort, 7016);
+  EXPECT_EQ(s.LoginName, u"");
+  EXPECT_EQ(s.GameTips, 1);
+  EXPECT_EQ(s.CoinsFactorState, 1);
+  EXPECT_EQ(s.Language, u"English");
+  EXPECT_EQ(s.SoundEnabled, 1);
+  EXPECT_EQ(s.EffectVolume, 0.25f);
+  EXPECT_EQ(s.VoiceVolume, 0.5f);
+  EXPECT_EQ(s.MusicVolume, 0.25f);
+  EXPECT_EQ(s.Width, 1600);
+  EXPECT_EQ(s.Height, 900);
+  EXPECT_EQ(s.WindowSizeCount, 5);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
+}
+
+TEST_F(ConfigurationTest, DefaultFileIsWrittenByteForByte) {
+  LoadConfigurationFrom(kFullHd, "fr");
+  ASSERT_TRUE(SaveConfiguration());
+  EXPECT_EQ(ReadFileBytes(FilePath()), kDefaultFileEnglish);
+  // Nothing but the file is left in the folder (the temporary file was renamed).
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/Halvenmark/Quorvel")) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ConfigurationTest, LanguageFollowsTheLocaleOnlyWhenUnset) {
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* locale_language;
+    const char16_t* expected;
+  } cases[] = {
+      {nullptr, "de", u"German"},
+      {nullptr, "fr", u"English"},
+      {nullptr, "", u"English"},
+      {nullptr, "deu", u"English"},
+      {"[General]\r\nLanguage = French\r\n", "de", u"French"},
+      {"[General]\r\nLanguage =   \r\n", "de", u"German"},
+      {"[General]\r\nLanguage = ../../etc/x\r\n", "de", u"German"},
+      {"[General]\r\nLanguage = a\\b\r\n", "en", u"English"},
+  };
+  for (const auto& c : cases) {
+    ClientSession s;
+    ReadConfiguration(s, c.file ? std::optional<std::string>(c.file) : std::nullopt, c.locale_language);
+    EXPECT_EQ(s.Language, c.expected) << (c.file ? c.file : "no file") << " / " << c.locale_language;
+  }
+}
+
+TEST_F(ConfigurationTest, ValueRulesAndRanges) {
+  const struct {
+    const char* file;
+    int64_t coins, width, height;
+  } cases[] = {
+      {"[General]\r\nCoinsFactorState=11\r\n", 1, 1600, 900},
+      {"[General]\r\nCoinsFactorState=-1\r\n", 1, 1600, 900},
+      {"[General]\r\nCoinsFactorState=10\r\n", 10, 1600, 900},
+      {"[General]\r\nCoinsFactorState=0\r\n", 0, 1600, 900},
+      {"[Window]\r\nWidth=1024\r\nHeight=576\r\n", 1, 1024, 576},
+      {"[Window]\r\nWidth=0\r\nHeight=-900\r\n", 1, 1600, 900},
+      {"[Window]\r\nWidth=65537\r\nHeight=70000\r\n", 1, 1600, 900},
+      {"[Window]\r\nWidth=9223372036854775807\r\n", 1, 1600, 900},
+      {"[Window]\r\nWidth=16384\r\nHeight=160\r\n", 1, 16384, 160},
+      {"[Window]\r\nWidth=16385\r\nHeight=159\r\n", 1, 1600, 900},
+  };
+  for (const auto& c : cases) {
+    ClientSession s;
+    ReadConfiguration(s, std::string(c.file), "en");
+    EXPECT_EQ(s.CoinsFactorState, c.coins) << c.file;
+    EXPECT_EQ(s.Width, c.width) << c.file;
+    EXPECT_EQ(s.Height, c.height) << c.file;
+  }
+  // Volumes are taken as they are, also outside 0..1.
+  ClientSession s;
+  ReadConfiguration(s, std::string("[Sound]\r\nEffectVolume = nan\r\nVoiceVolume = 0,5\r\nMusicVolume = 7.5\r\n"),
+                    "en");
+  EXPECT_TRUE(std::isnan(s.EffectVolume));
+  EXPECT_EQ(s.VoiceVolume, 0.0f);
+  EXPECT_EQ(s.MusicVolume, 7.5f);
+}
+
+TEST_F(ConfigurationTest, SavingDropsTheOldContentAndWritesUtf8) {
+  // An 8-bit code page file with an umlaut, a comment and a foreign group.
+  WriteFileBytes(FilePath(),
+                 "; written by hand\r\n  [general]\r\nloginname = J\xFCrgen\r\nserverport=7100\r\n[Other]\r\nX=1\r\n");
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_EQ(Session().LoginName, u"J\u00FCrgen");
+  EXPECT_EQ(Session().ServerPort, 7100);
+  ASSERT_TRUE(SaveConfiguration());
+  std::string bytes = ReadFileBytes(FilePath());
+  EXPECT_EQ(bytes.substr(0, 16), "\xEF\xBB\xBF\r\n[General]\r\n");
+  EXPECT_NE(bytes.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("ServerPort = 7100\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("written by hand"), std::string::npos);
+  EXPECT_EQ(bytes.find("[Other]"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, RoundTripKeepsEveryValue) {
+  LoadConfigurationFrom(kFullHd, "en");
+  ClientSession& s = Session();
+  s.LoginName = u"Zoë \u20AC = ; [x]";
+  s.ServerAddress = u"10.0.0.7";
+  s.ServerPort = 65535;
+  s.GameTips = 0;
+  s.Language = u"German";
+  s.CoinsFactorState = 10;
+  s.SoundAvailable = 1;
+  s.SoundEnabled = 0;
+  s.EffectVolume = 0.125f;
+  s.VoiceVolume = INFINITY;
+  s.MusicVolume = 1.0f;
+  s.Width = 1280;
+  s.Height = 720;
+  const ClientSession saved = s;
+  ASSERT_TRUE(SaveConfiguration());
+  const std::string first_bytes = ReadFileBytes(FilePath());
+
+  ResetClientState();
+  LoadConfigurationFrom(kFullHd, "de");
+  const ClientSession& r = Session();
+  EXPECT_EQ(r.LoginName, saved.LoginName);
+  EXPECT_EQ(r.ServerAddress, saved.ServerAddress);
+  EXPECT_EQ(r.ServerPort, saved.ServerPort);
+  EXPECT_EQ(r.GameTips, saved.GameTips);
+  EXPECT_EQ(r.Language, saved.Language);
+  EXPECT_EQ(r.CoinsFactorState, saved.CoinsFactorState);
+  EXPECT_EQ(r.SoundEnabled, 0);
+  EXPECT_EQ(r.EffectVolume, saved.EffectVolume);
+  EXPECT_EQ(r.VoiceVolume, saved.VoiceVolume);
+  EXPECT_EQ(r.MusicVolume, saved.MusicVolume);
+  EXPECT_EQ(r.Width, 1280);
+  EXPECT_EQ(r.Height, 720);
+  // Saving what was read gives the same bytes again.
+  Session().SoundAvailable = 1;
+  ASSERT_TRUE(SaveConfiguration());
+  EXPECT_EQ(ReadFileBytes(FilePath()), first_bytes);
+}
+
+TEST_F(ConfigurationTest, RunWithoutSoundDeviceKeepsTheSavedSoundChoice) {
+  const struct {
+    const char* file;
+    int64_t available, enabled_now;
+    const char* written;
+  } cases[] = {
+      {"[Sound]\r\nEnabled=1\r\n", 0, 0, "Enabled = 1\r\n"},  // device failed: run switched it off
+      {"[Sound]\r\nEnabled=0\r\n", 0, 0, "Enabled = 0\r\n"},
+      {"[Sound]\r\nEnabled=1\r\n", 1, 0, "Enabled = 0\r\n"},  // the player switched it off
+      {"[Sound]\r\nEnabled=0\r\n", 1, 1, "Enabled = 1\r\n"},
+  };
+  for (const auto& c : cases) {
+    ClientSession s;
+    ReadConfiguration(s, std::string(c.file), "en");
+    s.SoundAvailable = c.available;
+    s.SoundEnabled = c.enabled_now;
+    EXPECT_NE(ConfigurationFileBytes(s).find(c.written), std::string::npos) << c.file << c.available;
+  }
+}
+
+TEST_F(ConfigurationTest, SaveCreatesTheFolderAndFailsQuietlyWhenItCannot) {
+  LoadConfigurationFrom(kFullHd, "en");
+  ASSERT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
+  EXPECT_TRUE(SaveConfiguration());
+  EXPECT_TRUE(std::filesystem::exists(FilePath()));
+
+  // A file where the folder should be: nothing is written, the file stays as it was.
+  TemporaryFolder other;
+  WriteFileBytes(other.path() + "/Halvenmark", "not a folder");
+  ScopedEnvironment blocked("APPDATA", other.path().c_str());
+  ResetClientState();
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_FALSE(SaveConfiguration());
+  EXPECT_EQ(ReadFileBytes(other.path() + "/Halvenmark"), "not a folder");
+}
+
+TEST_F(ConfigurationTest, SaveReplacesAFileItCannotOverwriteInPlace) {
+  // A read-only old file is replaced as a whole by the rename.
+  WriteFileBytes(FilePath(), "[General]\r\nServerPort = 1\r\n");
+  std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_read);
+  LoadConfigurationFrom(kFullHd, "en");
+  Session().ServerPort = 2;
+  ASSERT_TRUE(SaveConfiguration());
+  EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 2\r\n"), std::string::npos);
+}
+
+TEST(ConfigurationFolder, FollowsTheEnvironment) {
+  const struct {
+    const char* appdata;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/a", "/x", "/h", "/a/Halvenmark/Quorvel/"},
+      {"/a/", nullptr, nullptr, "/a/Halvenmark/Quorvel/"},
+      {"", "/x", "/h", "/x/Halvenmark/Quorvel/"},
+      {nullptr, "/x", "/h", "/x/Halvenmark/Quorvel/"},
+      {nullptr, "relative", "/h", "/h/.config/Halvenmark/Quorvel/"},
+      {nullptr, nullptr, "/h/", "/h/.config/Halvenmark/Quorvel/"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment a("APPDATA", c.appdata);
+    ScopedEnvironment x("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnvironment h("HOME", c.home);
+    EXPECT_EQ(ConfigurationFolderFromEnvironment(), Utf8ToUtf16(c.expected)) << c.expected;
+  }
+}
+
+TEST(ConfigurationFolder, WithoutAnyFolderNothingIsReadOrWritten) {
+  ResetClientState();
+  ScopedEnvironment a("APPDATA", nullptr);
+  ScopedEnvironment x("XDG_CONFIG_HOME", nullptr);
+  ScopedEnvironment h("HOME", nullptr);
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_EQ(Session().ServerPort, 7016);
+  EXPECT_FALSE(SaveConfiguration());
+  ResetClientState();
+}
+
+// A German locale makes printf and strtod use ","; the file must not follow it.
+TEST_F(ConfigurationTest, GermanLocaleDoesNotChangeNumbers) {
+  TemporaryFolder locales;
+  ScopedEnvironment locpath("LOCPATH", locales.path().c_str());
+  std::string make = "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot build a German locale here";
+  ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
+  const char* was = std::setlocale(LC_ALL, nullptr);
+  std::string previous = was ? was : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "German locale not usable";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5");  // the locale is really in force
+
+  WriteFileBytes(FilePath(), "[Sound]\r\nEffectVolume = 0.75\r\nVoiceVolume = 0,75\r\n");
+  LoadConfigurationFrom(kFullHd, "de");
+  EXPECT_EQ(Session().EffectVolume, 0.75f);
+  EXPECT_EQ(Session().VoiceVolume, 0.0f);
+  EXPECT_TRUE(SaveConfiguration());
+  std::string bytes = ReadFileBytes(FilePath());
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_NE(bytes.find("EffectVolume = 0.750000\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("MusicVolume = 0.250000\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The settings file format: line ends, encodings, names, first occurrence, typed values, writing.
+#include "client/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::u16string group, key;
+  const char16_t* expected;  // nullptr: not found
+};
+
+TEST(SettingsFile, FindsValuesByTheReadingRules) {
+  const TextCase cases[] = {
+      {"crlf", "[General]\r\nLoginName = anna\r\n", u"General", u"LoginName", u"anna"},
+      {"lone lf", "[General]\nLoginName=anna\n", u"General", u"LoginName", u"anna"},
+      {"lone cr", "[General]\rA=1\rLoginName=anna", u"General", u"LoginName", u"anna"},
+      {"no final line end", "[General]\r\nLoginName = anna", u"General", u"LoginName", u"anna"},
+      {"names ignore case", "  [general]\r\nserverport=7100\r\n", u"General", u"ServerPort", u"7100"},
+      {"indented entry", "[General]\r\n\t  LoginName \t=\t anna\r\n", u"General", u"LoginName", u"anna"},
+      {"first occurrence wins", "[General]\r\nLoginName=a\r\nloginname=b\r\n", u"General", u"LoginName", u"a"},
+      {"repeated group is one group", "[General]\r\n[Sound]\r\n[GENERAL]\r\nLoginName=c\r\n", u"General",
+       u"LoginName", u"c"},
+      {"other group not used", "[Sound]\r\nLoginName=x\r\n", u"General", u"LoginName", nullptr},
+      {"entry before any group", "LoginName=x\r\n[General]\r\n", u"General", u"LoginName", nullptr},
+      {"comment ignored", "[General]\r\n; LoginName = x\r\n", u"General", u"LoginName", nullptr},
+      {"indented comment ignored", "[General]\r\n  ;LoginName=x\r\nLoginName=y", u"General", u"LoginName", u"y"},
+      {"header without bracket", "[General\r\nLoginName=z\r\n", u"General", u"LoginName", u"z"},
+      {"text after the bracket", "[General] trailing\r\nLoginName=z\r\n", u"General", u"LoginName", u"z"},
+      {"value keeps inner equals and blanks", "[General]\r\nLoginName = a = b  \r\n", u"General",
+       u"LoginName", u"a = b"},
+      {"key without equals", "[General]\r\nLoginName\r\n", u"General", u"LoginName", u""},
+      {"blank lines ignored", "\r\n\r\n[General]\r\n\r\n   \r\nLoginName=q\r\n", u"General", u"LoginName", u"q"},
+      {"utf-8 with mark", "\xEF\xBB\xBF[General]\r\nLoginName=J\xC3\xBCrgen\r\n", u"General", u"LoginName",
+       u"J\u00FCrgen"},
+      {"8-bit code page without mark", "[General]\r\nLoginName=J\xFCrgen \x80\r\n", u"General", u"LoginName",
+       u"J\u00FCrgen \u20AC"},
+      {"utf-8 bytes without mark are the code page", "[General]\r\nLoginName=\xC3\xBC\r\n", u"General",
+       u"LoginName", u"\u00C3\u00BC"},
+      {"mark alone", "\xEF\xBB\xBF", u"General", u"LoginName", nullptr},
+      {"empty file", "", u"General", u"LoginName", nullptr},
+  };
+  for (const TextCase& c : cases) {
+    SettingsFile file = ParseSettings(c.bytes);
+    const std::u16string* found = FindSetting(file, c.group, c.key);
+    if (!c.expected) {
+      EXPECT_EQ(found, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_EQ(SettingText(file, c.group, c.key, u"default"), c.expected) << c.name;
+  }
+}
+
+TEST(SettingsFile, ReadsIntegersAsSignedDecimals) {
+  const struct {
+    const char* value;
+    int64_t expected;
+  } cases[] = {
+      {"7016", 7016},
+      {"-3", -3},
+      {"+12", 12},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"$10", 0},  // no hexadecimal here, unlike script texts
+      {"0x10", 0},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", 0},  // does not fit: no number
+      {"99999999999999999999999", 0},
+      {"1.9", 1},
+  };
+  for (const auto& c : cases) {
+    SettingsFile file = ParseSettings(std::string("[G]\r\nK = ") + c.value + "\r\n");
+    EXPECT_EQ(SettingInteger(file, u"G", u"K", 5), c.expected) << c.value;
+  }
+  EXPECT_EQ(SettingInteger(ParseSettings("[G]\r\n"), u"G", u"K", 5), 5);
+}
+
+TEST(SettingsFile, ReadsFloatsWithAPointWhateverTheLocale) {
+  const struct {
+    const char* value;
+    float expected;
+  } cases[] = {
+      {"0.25", 0.25f}, {"0,5", 0.0f},         {"1e-1", 0.1f}, {"-0.5", -0.5f}, {".5", 0.5f},
+      {"abc", 0.0f},   {"+Infinity", INFINITY}, {"-INFINITY", -INFINITY},
+  };
+  for (const auto& c : cases) {
+    SettingsFile file = ParseSettings(std::string("[G]\r\nK = ") + c.value + "\r\n");
+    EXPECT_EQ(SettingFloat(file, u"G", u"K", 7), c.expected) << c.value;
+  }
+  for (const char* nan_text : {"nan", "NaN", "NAN"}) {
+    SettingsFile file = ParseSettings(std::string("[G]\r\nK = ") + nan_text + "\r\n");
+    EXPECT_TRUE(std::isnan(SettingFloat(file, u"G", u"K", 7))) << nan_text;
+  }
+}
+
+TEST(SettingsFile, WritesFloatsWithSixDecimals) {
+  const struct {
+    float value;
+    const char* expected;
+  } cases[] = {
+      {0.25f, "0.250000"}, {0.5f, "0.500000"}, {0.1f, "0.100000"}, {1.0f, "1.000000"},
+      {-0.0f, "-0.000000"}, {1e-7f, "0.000000"}, {INFINITY, "+Infinity"}, {-INFINITY, "-Infinity"},
+      {NAN, "NaN"}, {3.4028235e38f, "340282346638528859811704183484516925440.000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatWithSixDecimals(c.value), c.expected) << c.expected;
+}
+
+TEST(SettingsFile, WriterDropsLineBreaksFromTexts) {
+  SettingsWriter writer;
+  BeginSettings(writer);
+  WriteSettingsGroup(writer, u"General");
+  WriteSettingText(writer, u"LoginName", u"an\r\nna\n[Window]\rWidth = 1");
+  WriteSettingInteger(writer, u"ServerPort", -7);
+  EXPECT_EQ(writer.bytes,
+            "\xEF\xBB\xBF\r\n[General]\r\nLoginName = anna[Window]Width = 1\r\nServerPort = -7\r\n");
+  SettingsFile back = ParseSettings(writer.bytes);
+  EXPECT_EQ(FindSetting(back, u"Window", u"Width"), nullptr);
+}
+
+TEST(SettingsFile, CodePageMapsTheWholeUpperHalf) {
+  std::string all;
+  for (int b = 0x80; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
+  std::u16string text = Windows1252ToUtf16(all);
+  ASSERT_EQ(text.size(), 128u);
+  EXPECT_EQ(text[0x80 - 0x80], u'\u20AC');
+  EXPECT_EQ(text[0x81 - 0x80], u'\u0081');  // undefined in the code page: kept
+  EXPECT_EQ(text[0x9F - 0x80], u'\u0178');
+  EXPECT_EQ(text[0xA0 - 0x80], u'\u00A0');
+  EXPECT_EQ(text[0xFF - 0x80], u'\u00FF');
+}
+
+}  // namespace
