@@ -66,7 +66,7 @@ struct WindowEvent {
   char16_t character = 0;   // kWindowCharacter
   int wheel_steps = 0;      // signed notches, away from the user positive (kWindowWheel)
   int item = 0;             // kWindowShortcut
-  int x = -1;               // the mouse in window coordinates when the event happened, -1 when outside
+  int x = -1;               // mouse events: the mouse in window coordinates; -1 for other kinds
   int y = -1;
 };
 

@@ -1,0 +1,580 @@
+// The drawing surface on OpenGL 3.3 core (libepoxy) inside the main window.
+//
+// Sections: shaders; pictures (decode, upload, placement); batching of quads; frame (clear, present
+// with pacing, read back); opening and closing.
+// Flow: Draw* appends a quad (six indices, four vertices) to the pending batch when its texture, filter
+// and blend factors match, else the batch is drawn first (Flush). Every frame is drawn into an
+// offscreen framebuffer; Present copies it into the "presented" framebuffer and onto the window, so
+// ReadFrame always reads the last presented frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/paths.h"
+#include "platform/core/registry.h"
+#include "platform/gl_surface.h"
+#include "platform/picture_decode.h"
+#include "platform/sdl_window.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace {
+
+// ---- Shaders ----------------------------------------------------------------------------------------
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec3 texcoord;
+layout(location = 2) in vec4 colour;
+layout(location = 3) in float replace;
+uniform vec2 scale;
+out vec3 v_texcoord;
+out vec4 v_colour;
+out float v_replace;
+void main() {
+  gl_Position = vec4(position.x * scale.x - 1.0, 1.0 - position.y * scale.y, 0.0, 1.0);
+  v_texcoord = texcoord;
+  v_colour = colour;
+  v_replace = replace;
+}
+)";
+
+// The texture coordinate arrives multiplied by q = 1 / depth; dividing per fragment gives the
+// perspective-correct mapping of corners with depth.
+const char* kFragmentShader = R"(#version 330 core
+in vec3 v_texcoord;
+in vec4 v_colour;
+in float v_replace;
+uniform sampler2D picture;
+out vec4 fragment;
+void main() {
+  vec4 texel = textureProj(picture, v_texcoord);
+  fragment = vec4(mix(texel.rgb, v_colour.rgb, v_replace), texel.a * v_colour.a);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint LinkProgram() {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+const GLenum kBlendFactors[10] = {
+    GL_ZERO,      GL_ONE,           GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_DST_COLOR,
+    GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+
+struct Vertex {
+  float x, y;
+  float s, t, q;
+  uint8_t r, g, b, a;
+  float replace;
+};
+
+constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the reach of 16-bit indices
+
+struct GlPicture {
+  GLuint texture = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // RGBA, kept for rewriting and duplicating
+  int source_x = 0, source_y = 0, source_width = 0, source_height = 0;
+  float shown_width = 0, shown_height = 0;
+  bool has_corners = false;
+  bool with_depth = false;
+  Corner corners[4];
+};
+
+struct BatchKey {
+  GLuint texture = 0;
+  bool bilinear = false;
+  int blend_source = kBlendSourceAlpha;
+  int blend_destination = kBlendInverseSourceAlpha;
+  bool operator==(const BatchKey&) const = default;
+};
+
+class GlSurface : public DrawingSurface {
+ public:
+  ~GlSurface() override { Close(); }
+
+  bool Open(SDL_Window* window);
+  void Close();
+  void Finish() {
+    Flush();
+    glFinish();
+  }
+
+  int Width() override { return width_; }
+  int Height() override { return height_; }
+  void Clear(uint32_t colour) override;
+  void Present() override;
+  bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) override;
+
+  Picture LoadPicture(const std::string& path) override;
+  Picture LoadPictureFromMemory(std::span<const uint8_t> file) override;
+  Picture DuplicatePicture(Picture picture) override;
+  void FreePicture(Picture picture) override;
+  bool PictureExists(Picture picture) override { return pictures_.Find(picture) != nullptr; }
+  bool LockPicture(Picture picture, PictureRows& rows) override;
+  void UnlockPicture(Picture picture) override;
+  int PictureWidth(Picture picture) override;
+  int PictureHeight(Picture picture) override;
+
+  void SetPictureSource(Picture picture, int x, int y, int width, int height) override;
+  void SetPictureSize(Picture picture, int width, int height) override;
+  void SetPictureCorners(Picture picture, const Corner corners[4]) override;
+  void SetPictureCornersWithDepth(Picture picture, const Corner corners[4]) override;
+
+  void DrawPicture(Picture picture, float x, float y) override { Draw(picture, x, y, 255, false, 0); }
+  void DrawPictureWithIntensity(Picture picture, float x, float y, int intensity) override {
+    Draw(picture, x, y, intensity, false, 0);
+  }
+  void DrawPictureWithColour(Picture picture, float x, float y, int intensity, uint32_t colour) override {
+    Draw(picture, x, y, intensity, true, colour);
+  }
+  void SetBlendFactors(int source, int destination) override;
+  void SetBilinearFiltering(bool bilinear) override { state_.bilinear = bilinear; }
+
+ private:
+  GlPicture* Find(Picture picture) { return pictures_.Find(picture); }
+  Picture Create(DecodedPicture&& decoded);
+  void Upload(GlPicture& picture);
+  void Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour);
+  void Flush();
+  void FlushIfUsing(GLuint texture) {
+    if (!vertices_.empty() && batch_.texture == texture) Flush();
+  }
+  bool MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  int width_ = 0, height_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint samplers_[2] = {0, 0};
+  GLuint frame_fbo_ = 0, frame_rb_ = 0, shown_fbo_ = 0, shown_rb_ = 0;
+  GLint max_texture_ = 0;
+  Registry<GlPicture> pictures_;
+  BatchKey state_;  // what the next draw uses
+  BatchKey batch_;  // what the pending vertices were drawn with
+  std::vector<Vertex> vertices_;
+  double refresh_ms_ = 1000.0 / 60.0;
+  std::chrono::steady_clock::time_point last_present_{};
+};
+
+// ---- Pictures ---------------------------------------------------------------------------------------
+
+void GlSurface::Upload(GlPicture& p) {
+  if (!p.texture) glGenTextures(1, &p.texture);
+  glBindTexture(GL_TEXTURE_2D, p.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+Picture GlSurface::Create(DecodedPicture&& decoded) {
+  if (!context_ || decoded.width > max_texture_ || decoded.height > max_texture_) return 0;
+  auto p = std::make_unique<GlPicture>();
+  p->width = decoded.width;
+  p->height = decoded.height;
+  p->pixels = std::move(decoded.rgba);
+  p->source_width = p->width;
+  p->source_height = p->height;
+  p->shown_width = static_cast<float>(p->width);
+  p->shown_height = static_cast<float>(p->height);
+  Upload(*p);
+  int64_t number = pictures_.Add(kNewNumber, std::move(p));
+  return number > 0 ? number : 0;
+}
+
+Picture GlSurface::LoadPicture(const std::string& path) {
+  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (!file) return 0;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t n;
+  // Compressed pictures larger than this are not pictures this program draws.
+  constexpr size_t kMaxFileBytes = size_t{256} << 20;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > kMaxFileBytes) {
+      std::fclose(file);
+      return 0;
+    }
+  }
+  std::fclose(file);
+  return LoadPictureFromMemory(bytes);
+}
+
+Picture GlSurface::LoadPictureFromMemory(std::span<const uint8_t> file) {
+  DecodedPicture decoded;
+  if (!DecodePicture(file, decoded)) return 0;
+  return Create(std::move(decoded));
+}
+
+Picture GlSurface::DuplicatePicture(Picture picture) {
+  GlPicture* source = Find(picture);
+  if (!source) return 0;
+  auto copy = std::make_unique<GlPicture>(*source);
+  copy->texture = 0;
+  Upload(*copy);
+  int64_t number = pictures_.Add(kNewNumber, std::move(copy));
+  return number > 0 ? number : 0;
+}
+
+void GlSurface::FreePicture(Picture picture) {
+  std::unique_ptr<GlPicture> p = pictures_.Take(picture);
+  if (!p) return;
+  FlushIfUsing(p->texture);
+  glDeleteTextures(1, &p->texture);
+}
+
+bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
+  GlPicture* p = Find(picture);
+  if (!p) return false;
+  rows.pixels = p->pixels.data();
+  rows.bytes_per_row = int64_t{p->width} * 4;
+  rows.width = p->width;
+  rows.height = p->height;
+  return true;
+}
+
+void GlSurface::UnlockPicture(Picture picture) {
+  GlPicture* p = Find(picture);
+  if (!p) return;
+  FlushIfUsing(p->texture);
+  glBindTexture(GL_TEXTURE_2D, p->texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, p->pixels.data());
+}
+
+int GlSurface::PictureWidth(Picture picture) {
+  GlPicture* p = Find(picture);
+  return p ? p->width : 0;
+}
+
+int GlSurface::PictureHeight(Picture picture) {
+  GlPicture* p = Find(picture);
+  return p ? p->height : 0;
+}
+
+void GlSurface::SetPictureSource(Picture picture, int x, int y, int width, int height) {
+  GlPicture* p = Find(picture);
+  if (!p) return;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (width < 0) width = p->width - x;
+  if (height < 0) height = p->height - y;
+  p->source_x = x;
+  p->source_y = y;
+  p->source_width = width;
+  p->source_height = height;
+  p->shown_width = static_cast<float>(width);
+  p->shown_height = static_cast<float>(height);
+  p->has_corners = false;
+}
+
+void GlSurface::SetPictureSize(Picture picture, int width, int height) {
+  GlPicture* p = Find(picture);
+  if (!p) return;
+  p->shown_width = static_cast<float>(width < 0 ? p->source_width : width);
+  p->shown_height = static_cast<float>(height < 0 ? p->source_height : height);
+  p->has_corners = false;
+}
+
+void GlSurface::SetPictureCorners(Picture picture, const Corner corners[4]) {
+  GlPicture* p = Find(picture);
+  if (!p) return;
+  std::copy(corners, corners + 4, p->corners);
+  p->has_corners = true;
+  p->with_depth = false;
+}
+
+void GlSurface::SetPictureCornersWithDepth(Picture picture, const Corner corners[4]) {
+  SetPictureCorners(picture, corners);
+  if (GlPicture* p = Find(picture)) p->with_depth = true;
+}
+
+void GlSurface::SetBlendFactors(int source, int destination) {
+  if (source == -1) {
+    state_.blend_source = kBlendSourceAlpha;
+    state_.blend_destination = kBlendInverseSourceAlpha;
+    return;
+  }
+  if (source < 0 || source > 9 || destination < 0 || destination > 9) return;
+  state_.blend_source = source;
+  state_.blend_destination = destination;
+}
+
+// ---- Batching ---------------------------------------------------------------------------------------
+
+void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour) {
+  GlPicture* p = Find(picture);
+  if (!p || !context_) return;
+  BatchKey key = state_;
+  key.texture = p->texture;
+  if (!vertices_.empty() && (!(key == batch_) || vertices_.size() >= size_t{kMaxBatchQuads} * 4)) Flush();
+  batch_ = key;
+
+  float px[4], py[4], q[4] = {1, 1, 1, 1};
+  if (p->has_corners) {
+    for (int i = 0; i < 4; ++i) {
+      px[i] = x + p->corners[i].x;
+      py[i] = y + p->corners[i].y;
+      if (p->with_depth && p->corners[i].depth > 0) q[i] = 1.0f / p->corners[i].depth;
+    }
+  } else {
+    px[0] = px[3] = x;
+    px[1] = px[2] = x + p->shown_width;
+    py[0] = py[1] = y;
+    py[2] = py[3] = y + p->shown_height;
+  }
+  float u0 = static_cast<float>(p->source_x) / static_cast<float>(p->width);
+  float v0 = static_cast<float>(p->source_y) / static_cast<float>(p->height);
+  float u1 = static_cast<float>(p->source_x + p->source_width) / static_cast<float>(p->width);
+  float v1 = static_cast<float>(p->source_y + p->source_height) / static_cast<float>(p->height);
+  const float u[4] = {u0, u1, u1, u0};
+  const float v[4] = {v0, v0, v1, v1};
+  uint8_t alpha = static_cast<uint8_t>(std::clamp(intensity, 0, 255));
+  uint8_t r = replace ? static_cast<uint8_t>(colour & 0xFF) : 255;
+  uint8_t g = replace ? static_cast<uint8_t>((colour >> 8) & 0xFF) : 255;
+  uint8_t b = replace ? static_cast<uint8_t>((colour >> 16) & 0xFF) : 255;
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({px[i], py[i], u[i] * q[i], v[i] * q[i], q[i], r, g, b, alpha, replace ? 1.0f : 0.0f});
+}
+
+void GlSurface::Flush() {
+  if (vertices_.empty() || !context_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  glViewport(0, 0, width_, height_);
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  // A fresh store each time, so the driver never waits for the previous batch to finish reading.
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batch_.texture);
+  glBindSampler(0, samplers_[batch_.bilinear ? 1 : 0]);
+  glEnable(GL_BLEND);
+  glBlendFunc(kBlendFactors[batch_.blend_source], kBlendFactors[batch_.blend_destination]);
+  GLsizei indices = static_cast<GLsizei>(vertices_.size() / 4 * 6);
+  glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr);
+  vertices_.clear();
+}
+
+// ---- Frame ------------------------------------------------------------------------------------------
+
+void GlSurface::Clear(uint32_t colour) {
+  if (!context_) return;
+  Flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  glClearColor(static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+               static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlSurface::Present() {
+  if (!context_) return;
+  Flush();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  SDL_GL_SwapWindow(window_);
+  // Where the swap did not wait for the retrace (no vertical sync, as on a virtual display), sleep
+  // out the rest of the refresh interval so the main loop never spins a core.
+  auto now = std::chrono::steady_clock::now();
+  double elapsed = std::chrono::duration<double, std::milli>(now - last_present_).count();
+  if (elapsed >= 0 && elapsed < refresh_ms_ - 1.5) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(refresh_ms_ - elapsed));
+    now = std::chrono::steady_clock::now();
+  }
+  last_present_ = now;
+}
+
+bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!context_) return false;
+  Flush();
+  std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  // OpenGL reads the bottom row first.
+  size_t stride = size_t(width_) * 3;
+  rgb.resize(rows.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(rows.data() + size_t(height_ - 1 - y) * stride, stride, rgb.data() + size_t(y) * stride);
+  width = width_;
+  height = height_;
+  return true;
+}
+
+// ---- Opening and closing ----------------------------------------------------------------------------
+
+bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer) {
+  glGenRenderbuffers(1, &renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  // No alpha in the frame, as on a display's back buffer: destination alpha reads as 1.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+bool GlSurface::Open(SDL_Window* window) {
+  window_ = window;
+  context_ = SDL_GL_CreateContext(window);
+  if (!context_) return false;
+  SDL_GL_MakeCurrent(window, context_);
+  if (epoxy_gl_version() < 33) {
+    Close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(1);
+  SDL_GL_GetDrawableSize(window, &width_, &height_);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_ms_ = 1000.0 / mode.refresh_rate;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
+
+  program_ = LinkProgram();
+  if (!program_ || !MakeFramebuffer(frame_fbo_, frame_rb_) || !MakeFramebuffer(shown_fbo_, shown_rb_)) {
+    Close();
+    return false;
+  }
+  glUseProgram(program_);
+  glUniform2f(glGetUniformLocation(program_, "scale"), 2.0f / static_cast<float>(width_),
+              2.0f / static_cast<float>(height_));
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, s)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, replace)));
+  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+  std::vector<uint16_t> indices;
+  indices.reserve(size_t{kMaxBatchQuads} * 6);
+  for (int quad = 0; quad < kMaxBatchQuads; ++quad) {
+    auto base = static_cast<uint16_t>(quad * 4);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + k));
+  }
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+
+  glGenSamplers(2, samplers_);
+  for (int i = 0; i < 2; ++i) {
+    GLint filter = i ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  vertices_.reserve(size_t{kMaxBatchQuads} * 4);
+  last_present_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+void GlSurface::Close() {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  vertices_.clear();
+  pictures_.ForEach([](int64_t, GlPicture& p) { glDeleteTextures(1, &p.texture); });
+  pictures_.Clear();
+  if (samplers_[0]) glDeleteSamplers(2, samplers_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+  for (GLuint* fbo : {&frame_fbo_, &shown_fbo_})
+    if (*fbo) glDeleteFramebuffers(1, fbo);
+  for (GLuint* rb : {&frame_rb_, &shown_rb_})
+    if (*rb) glDeleteRenderbuffers(1, rb);
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  program_ = vao_ = vbo_ = ibo_ = 0;
+  samplers_[0] = samplers_[1] = 0;
+  frame_fbo_ = frame_rb_ = shown_fbo_ = shown_rb_ = 0;
+  width_ = height_ = 0;
+}
+
+std::unique_ptr<GlSurface>& OpenSurface() {
+  static std::unique_ptr<GlSurface> surface;
+  return surface;
+}
+
+}  // namespace
+
+bool OpenWindowSurface() {
+  CloseWindowSurface();
+  SDL_Window* window = MainSdlWindow();
+  if (!window) return false;
+  auto surface = std::make_unique<GlSurface>();
+  if (!surface->Open(window)) return false;
+  OpenSurface() = std::move(surface);
+  SetCurrentSurface(OpenSurface().get());
+  return true;
+}
+
+void CloseWindowSurface() {
+  std::unique_ptr<GlSurface>& surface = OpenSurface();
+  if (!surface) return;
+  if (&CurrentSurface() == surface.get()) SetCurrentSurface(nullptr);
+  surface.reset();
+}
+
+void FinishWindowSurfaceDrawing() {
+  if (OpenSurface()) OpenSurface()->Finish();
+}

@@ -1,0 +1,210 @@
+// The main window on SDL: opening and replacing it, placing it, shortcuts, events without waiting,
+// mouse, displays, clipboard, the user's language and the local time.
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+
+#include "platform/core/utf.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_window.h"
+#include "platform/window.h"
+
+namespace {
+
+struct WindowState {
+  bool video_tried = false;
+  bool video_started = false;
+  SDL_Window* window = nullptr;
+  ShortcutTable shortcuts{};
+  std::deque<WindowEvent> queued;      // placed by QueueWindowEvent
+  std::deque<WindowEvent> translated;  // the rest of one SDL event's translation
+};
+
+WindowState& State() {
+  static WindowState state;
+  return state;
+}
+
+}  // namespace
+
+bool StartVideo() {
+  WindowState& s = State();
+  if (s.video_tried) return s.video_started;
+  s.video_tried = true;
+  // A borderless window can only be moved by the program itself where the X11 driver runs it.
+  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!started && !chosen) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  s.video_started = started;
+  return started;
+}
+
+SDL_Window* MainSdlWindow() { return State().window; }
+
+bool OpenMainWindow(int width, int height, std::u16string_view title) {
+  CloseMainWindow();
+  if (width <= 0 || height <= 0 || !StartVideo()) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_Window* window = SDL_CreateWindow(Utf16ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                        SDL_WINDOWPOS_CENTERED_DISPLAY(0), width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  if (!window) return false;
+  State().window = window;
+  State().shortcuts.fill(0);
+  State().translated.clear();
+  SDL_StartTextInput();
+  return true;
+}
+
+void CloseMainWindow() {
+  WindowState& s = State();
+  if (!s.window) return;
+  CloseWindowSurface();
+  SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.translated.clear();
+}
+
+bool MainWindowIsOpen() { return State().window != nullptr; }
+
+int MainWindowWidth() {
+  int w = 0, h = 0;
+  if (SDL_Window* window = State().window) SDL_GetWindowSize(window, &w, &h);
+  return w;
+}
+
+int MainWindowHeight() {
+  int w = 0, h = 0;
+  if (SDL_Window* window = State().window) SDL_GetWindowSize(window, &w, &h);
+  return h;
+}
+
+void MainWindowPosition(int& x, int& y) {
+  x = y = 0;
+  if (SDL_Window* window = State().window) SDL_GetWindowPosition(window, &x, &y);
+}
+
+void MoveMainWindow(int x, int y) {
+  if (SDL_Window* window = State().window) SDL_SetWindowPosition(window, x, y);
+}
+
+void MinimiseMainWindow() {
+  if (SDL_Window* window = State().window) SDL_MinimizeWindow(window);
+}
+
+void AddWindowShortcut(int virtual_key, int item) {
+  if (virtual_key < 0 || virtual_key > 255) return;
+  State().shortcuts[static_cast<size_t>(virtual_key)] = item;
+}
+
+bool PollWindowEvent(WindowEvent& event) {
+  WindowState& s = State();
+  event = WindowEvent{};
+  if (!s.queued.empty()) {
+    event = s.queued.front();
+    s.queued.pop_front();
+    return true;
+  }
+  if (s.translated.empty() && s.window) {
+    uint32_t id = SDL_GetWindowID(s.window);
+    SDL_Event raw;
+    while (s.translated.empty() && SDL_PollEvent(&raw)) TranslateSdlEvent(raw, id, s.shortcuts, s.translated);
+  }
+  if (s.translated.empty()) return false;
+  event = s.translated.front();
+  s.translated.pop_front();
+  return true;
+}
+
+void QueueWindowEvent(const WindowEvent& event) { State().queued.push_back(event); }
+
+void MouseDesktopPosition(int& x, int& y) {
+  x = y = 0;
+  if (StartVideo()) SDL_GetGlobalMouseState(&x, &y);
+}
+
+void MouseWindowPosition(int& x, int& y) {
+  x = y = -1;
+  SDL_Window* window = State().window;
+  if (!window) return;
+  int mx = 0, my = 0, wx = 0, wy = 0, w = 0, h = 0;
+  SDL_GetGlobalMouseState(&mx, &my);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  SDL_GetWindowSize(window, &w, &h);
+  mx -= wx;
+  my -= wy;
+  if (mx < 0 || my < 0 || mx >= w || my >= h) return;
+  x = mx;
+  y = my;
+}
+
+bool ControlKeyDown() {
+  if (!State().video_started) return false;
+  return (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
+std::vector<DisplaySize> Displays() {
+  std::vector<DisplaySize> displays;
+  if (!StartVideo()) return displays;
+  // SDL lists the primary display first.
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) displays.push_back({bounds.w, bounds.h});
+  }
+  return displays;
+}
+
+std::u16string ClipboardText() {
+  if (!StartVideo()) return u"";
+  char* text = SDL_GetClipboardText();
+  if (!text) return u"";
+  std::u16string result = Utf8ToUtf16(text);
+  SDL_free(text);
+  return result;
+}
+
+bool SetClipboardText(std::u16string_view text) {
+  return StartVideo() && SDL_SetClipboardText(Utf16ToUtf8(text).c_str()) == 0;
+}
+
+std::string UserLanguage() {
+  const char* value = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) {
+      value = v;
+      break;
+    }
+  }
+  if (!value) return "";
+  std::string language;
+  for (const char* p = value; *p && std::isalpha(static_cast<unsigned char>(*p)); ++p)
+    language += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  if (language == "c" || language == "posix") return "";
+  return language;
+}
+
+LocalDateTime CurrentLocalDateTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  LocalDateTime result;
+  if (!localtime_r(&now, &parts)) return result;
+  result.year = parts.tm_year + 1900;
+  result.month = parts.tm_mon + 1;
+  result.day = parts.tm_mday;
+  result.hour = parts.tm_hour;
+  result.minute = parts.tm_min;
+  result.second = parts.tm_sec;
+  return result;
+}
