@@ -1,0 +1,36 @@
+// Small rules shared by the library's handlers: truth of a value, the text length cap, 32-bit positions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "script/node.h"
+
+// Texts built by the library are cut at this many code units, so that a hostile count or a doubling
+// loop cannot exhaust memory.
+inline constexpr size_t kMaxScriptTextLength = size_t(16) * 1024 * 1024;
+
+// Truth: an Integer when not 0, a Float when not 0.0 (-0.0 and NaN are false), a String when not empty.
+inline bool IntegerTruth(int64_t value) { return value != 0; }
+inline bool FloatTruth(float value) { return value > 0.0f || value < 0.0f; }
+inline bool StringTruth(const std::u16string& value) { return !value.empty(); }
+
+// Evaluates argument k of a call, typed by the overload's letter, and gives its truth.
+template <ValueType T>
+inline bool ArgumentTruth(const ScriptNode* node, int64_t k) {
+  if constexpr (T == ValueType::Integer) return IntegerTruth(IntegerArgument(node, k));
+  else if constexpr (T == ValueType::Float) return FloatTruth(FloatArgument(node, k));
+  else return StringTruth(StringArgument(node, k));
+}
+
+// Positions and counts of the text functions are taken as 32-bit values; larger ones saturate.
+inline int64_t SaturateTo32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return value;
+}
+
+// Two's-complement wrap-around without undefined behaviour.
+inline int64_t WrapAdd(int64_t a, int64_t b) { return static_cast<int64_t>(uint64_t(a) + uint64_t(b)); }
+inline int64_t WrapSubtract(int64_t a, int64_t b) { return static_cast<int64_t>(uint64_t(a) - uint64_t(b)); }
+inline int64_t WrapMultiply(int64_t a, int64_t b) { return static_cast<int64_t>(uint64_t(a) * uint64_t(b)); }
