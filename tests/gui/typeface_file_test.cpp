@@ -1,0 +1,287 @@
+// Typeface files: round trips through the chunked and the XML form, and damaged files loading only
+// what is valid.
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "gui/png_file.h"
+#include "gui/text.h"
+#include "gui/typeface_file.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace {
+
+class TypefaceFiles : public GuiTest {
+ protected:
+  std::string folder = ::testing::TempDir();
+
+  // A typeface with a 4 x 2 atlas, three glyphs, three kerning pairs and two attributes.
+  Typeface* Sample(int64_t number) {
+    Typeface* t = CreateTypeface(number, nullptr);
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 8; ++i) rgba.insert(rgba.end(), {uint8_t(i * 30), 7, 9, uint8_t(255 - i)});
+    std::vector<uint8_t> png = EncodePng(4, 2, rgba);
+    GlyphSet& set = *t->glyphs;
+    set.atlas = surface.LoadPictureFromMemory(png);
+    set.atlas_file = png;
+    set.AddGlyph(Glyph{'A', 0, 1, 3, 2, 0, 0, 2, 2});
+    set.AddGlyph(Glyph{u'ß', -2, 0, 4, 2, 2, 0, 2, 1});
+    set.AddGlyph(Glyph{0xFFFF, 1, -1, -5, 300, 1, 1, 1, 1});
+    AddKerningPair(*t, 'A', 'V', -3);
+    AddKerningPair(*t, 0xFFFF, 1, 32767);
+    AddKerningPair(*t, 'A', 'V', 4);
+    set.attributes["Name"] = "Größe & <Test>";
+    set.attributes["Height"] = "28";
+    return t;
+  }
+
+  void ExpectSameContent(const Typeface& a, const Typeface& b) {
+    const GlyphSet& x = *a.glyphs;
+    const GlyphSet& y = *b.glyphs;
+    ASSERT_EQ(x.glyphs.size(), y.glyphs.size());
+    for (size_t i = 0; i < x.glyphs.size(); ++i) {
+      const Glyph &g = x.glyphs[i], &h = y.glyphs[i];
+      EXPECT_EQ(g.character, h.character);
+      EXPECT_EQ(g.outlay_x, h.outlay_x);
+      EXPECT_EQ(g.outlay_y, h.outlay_y);
+      EXPECT_EQ(g.outlay_width, h.outlay_width);
+      EXPECT_EQ(g.outlay_height, h.outlay_height);
+      EXPECT_EQ(g.source_x, h.source_x);
+      EXPECT_EQ(g.source_y, h.source_y);
+      EXPECT_EQ(g.source_width, h.source_width);
+      EXPECT_EQ(g.source_height, h.source_height);
+    }
+    ASSERT_EQ(x.kerning.size(), y.kerning.size());
+    for (size_t i = 0; i < x.kerning.size(); ++i) {
+      EXPECT_EQ(x.kerning[i].key, y.kerning[i].key);
+      EXPECT_EQ(x.kerning[i].amount, y.kerning[i].amount);
+    }
+    EXPECT_EQ(x.attributes, y.attributes);
+    EXPECT_EQ(surface.Pixels(x.atlas), surface.Pixels(y.atlas));
+    EXPECT_NE(y.glyphs.size() ? y.Find(y.glyphs[0].character) : nullptr, nullptr);
+  }
+
+  static std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  static void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  static void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+};
+
+struct ChunkAt {
+  size_t offset;
+  uint32_t length;
+  int32_t type;
+};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+void SetLe32(std::vector<uint8_t>& b, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::vector<ChunkAt> Chunks(const std::vector<uint8_t>& bytes) {
+  std::vector<ChunkAt> chunks;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    ChunkAt c{at, Le32(bytes, at), static_cast<int32_t>(Le32(bytes, at + 8))};
+    chunks.push_back(c);
+    at += c.length + 8;
+  }
+  return chunks;
+}
+
+ChunkAt ChunkOfType(const std::vector<uint8_t>& bytes, int32_t type) {
+  for (const ChunkAt& c : Chunks(bytes))
+    if (c.type == type) return c;
+  ADD_FAILURE() << "no chunk of type " << type;
+  return {};
+}
+
+void FixCrc(std::vector<uint8_t>& bytes, const ChunkAt& c) {
+  SetLe32(bytes, c.offset + 4, static_cast<uint32_t>(crc32(0, bytes.data() + c.offset + 8, c.length)));
+}
+
+TEST_F(TypefaceFiles, BinaryRoundTrip) {
+  Typeface* original = Sample(1);
+  std::string path = folder + "/round.tf";
+  ASSERT_EQ(SaveTypefaceBinary(*original, path), 1);
+  std::vector<uint8_t> bytes = ReadFile(path);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes[0], 0x54);
+  EXPECT_EQ(bytes[7], 0x7C);
+  std::vector<ChunkAt> chunks = Chunks(bytes);
+  ASSERT_EQ(chunks.size(), 5u);
+  EXPECT_EQ(chunks.back().type, 0);
+  EXPECT_EQ(chunks.back().length, 4u);
+  Typeface* loaded = LoadTypefaceFile(2, path);
+  ASSERT_NE(loaded, nullptr);
+  ExpectSameContent(*original, *loaded);
+  EXPECT_EQ(loaded->glyphs->flipped_height, 2);
+  EXPECT_EQ(KerningAmount(*loaded, 'A' * 65536 + 'V'), -3);
+  // Saved again, the bytes are the same.
+  std::string again = folder + "/round2.tf";
+  SaveTypefaceBinary(*loaded, again);
+  EXPECT_EQ(ReadFile(again), bytes);
+  std::remove(path.c_str());
+  std::remove(again.c_str());
+}
+
+TEST_F(TypefaceFiles, XmlRoundTrip) {
+  Typeface* original = Sample(1);
+  std::string path = folder + "/round.xml";
+  ASSERT_EQ(SaveTypefaceXml(*original, path), 1);
+  std::vector<uint8_t> text = ReadFile(path);
+  std::string xml(text.begin(), text.end());
+  EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
+  EXPECT_NE(xml.find("<Typeface Version=\"1.4\" Image=\"round.xml.png\">"), std::string::npos);
+  EXPECT_NE(xml.find("\n  <Attribute"), std::string::npos);
+  Typeface* loaded = LoadTypefaceFile(2, path);
+  ASSERT_NE(loaded, nullptr);
+  ExpectSameContent(*original, *loaded);
+  EXPECT_EQ(SaveTypefaceXml(*original, folder + "/no/such/folder/x.xml"), 0);
+  std::remove(path.c_str());
+  std::remove((path + ".png").c_str());
+}
+
+TEST_F(TypefaceFiles, DamagedBinaryFilesLoadOnlyWhatIsValid) {
+  std::vector<uint8_t> good = TypefaceBinary(*Sample(1));
+  struct Case {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>&);
+    size_t glyphs, kerning, attributes;
+    bool atlas;
+  };
+  const Case cases[] = {
+      {"bad glyph checksum", [](std::vector<uint8_t>& b) { b[ChunkOfType(b, 2).offset + 14] ^= 1; }, 0, 0, 0,
+       true},
+      {"bad atlas checksum", [](std::vector<uint8_t>& b) { b[ChunkOfType(b, 1).offset + 4] ^= 1; }, 0, 0, 0,
+       false},
+      {"cut inside the kerning chunk",
+       [](std::vector<uint8_t>& b) { b.resize(ChunkOfType(b, 3).offset + 14); }, 3, 0, 0, true},
+      {"length beyond the data",
+       [](std::vector<uint8_t>& b) { SetLe32(b, ChunkOfType(b, 3).offset, 0x7FFFFFF0); }, 3, 0, 0, true},
+      {"length below the type field",
+       [](std::vector<uint8_t>& b) { SetLe32(b, ChunkOfType(b, 2).offset, 2); }, 0, 0, 0, true},
+      {"huge glyph count",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 2);
+         SetLe32(b, c.offset + 12, 0xFFFFFFFF);
+         FixCrc(b, c);
+       },
+       3, 3, 2, true},
+      {"huge kerning count",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 3);
+         SetLe32(b, c.offset + 12, 0x80000000);
+         FixCrc(b, c);
+       },
+       3, 3, 2, true},
+      {"huge attribute count",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 4);
+         SetLe32(b, c.offset + 12, 0xFFFFFFFF);
+         FixCrc(b, c);
+       },
+       3, 3, 2, true},
+      {"unterminated last attribute text",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 4);
+         b[c.offset + 8 + c.length - 1] = 'x';
+         FixCrc(b, c);
+       },
+       3, 3, 1, true},
+      {"unknown chunk type skipped",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 3);
+         SetLe32(b, c.offset + 8, 77);
+         FixCrc(b, c);
+       },
+       3, 0, 2, true},
+      {"end chunk first",
+       [](std::vector<uint8_t>& b) {
+         ChunkAt c = ChunkOfType(b, 1);
+         SetLe32(b, c.offset + 8, 0);
+         FixCrc(b, c);
+       },
+       0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    Typeface* t = LoadTypeface(5, bytes, "");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->glyphs->glyphs.size(), c.glyphs);
+    EXPECT_EQ(t->glyphs->kerning.size(), c.kerning);
+    EXPECT_EQ(t->glyphs->attributes.size(), c.attributes);
+    EXPECT_EQ(t->glyphs->atlas != 0, c.atlas);
+    // Whatever was loaded draws without trouble.
+    surface.draws.clear();
+    DrawText(5, 0, 0, u"A\u00DF", -65535, -65535, -65535.0f, -65535.0f);
+    if (c.glyphs == 0) {
+      EXPECT_TRUE(surface.draws.empty());
+    }
+    FreeTypeface(5);
+  }
+}
+
+TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
+  std::vector<uint8_t> bytes = TypefaceBinary(*Sample(1));
+  bytes[3] ^= 0x40;
+  EXPECT_EQ(LoadTypeface(5, bytes, ""), nullptr);
+  EXPECT_EQ(LoadTypefaceFile(6, folder + "/missing.tf"), nullptr);
+}
+
+TEST_F(TypefaceFiles, XmlReaderDefaultsAndNumberForms) {
+  std::string atlas_path = folder + "/atlas_xml.png";
+  std::vector<uint8_t> rgba(2 * 2 * 4, 200);
+  WriteFile(atlas_path, EncodePng(2, 2, rgba));
+  std::string path = folder + "/described.xml";
+  WriteText(path,
+            "<?xml version=\"1.0\"?>\n<Anything Image=\"atlas_xml.png\">\n"
+            "  <Attribute Name=\"Name\">Salsa</Attribute>\n"
+            "  <Character Index=\"$41\"><Source X=\"1\" Y=\"%1\" Width=\" 1\" Height=\"1px\"/></Character>\n"
+            "  <Character Index=\"70000\"><Outlay Width=\"3\"/></Character>\n"
+            "  <Character Index=\"-1\"/>\n"
+            "  <KerningPair Left=\"65\" Right=\"66\" Amount=\"-2\"/>\n"
+            "  <Unknown/><!-- ignored -->\n"
+            "</Anything>\n");
+  Typeface* t = LoadTypefaceFile(1, path);
+  ASSERT_NE(t, nullptr);
+  const GlyphSet& set = *t->glyphs;
+  ASSERT_EQ(set.glyphs.size(), 1u);
+  const Glyph* a = set.Find('A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->source_x, 1);
+  EXPECT_EQ(a->source_y, 1);
+  EXPECT_EQ(a->source_width, 1);
+  EXPECT_EQ(a->source_height, 1);
+  EXPECT_EQ(a->outlay_width, 0);  // no Outlay: advance 0
+  EXPECT_EQ(KerningAmount(*t, 65 * 65536 + 66), -2);
+  EXPECT_EQ(set.attributes.at("Name"), "Salsa");
+  EXPECT_NE(set.atlas, 0);
+  EXPECT_NE(set.flipped, 0);
+
+  WriteText(path, "<Typeface Image=\"atlas_xml.png\"><Character Index=\"65\">");
+  EXPECT_EQ(LoadTypefaceFile(2, path), nullptr);
+  WriteText(path, "<Typeface Image=\"nothing_here.png\"><Character Index=\"65\"/></Typeface>");
+  Typeface* without_picture = LoadTypefaceFile(3, path);
+  ASSERT_NE(without_picture, nullptr);
+  EXPECT_EQ(without_picture->glyphs->atlas, 0);
+  DrawText(3, 0, 0, u"A", -65535, -65535, -65535.0f, -65535.0f);
+  EXPECT_TRUE(surface.draws.empty());
+  std::remove(path.c_str());
+  std::remove(atlas_path.c_str());
+}
+
+}  // namespace
