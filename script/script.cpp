@@ -1,0 +1,218 @@
+// Script objects: the numbered scripts, the global map and frame, declarations, and CompileScript.
+//
+// CompileScript: number check -> parent's map / frame / link map by the flags -> lexer -> parser ->
+// check -> flattening -> (run once) -> (free). A failure leaves no script behind.
+#include "script/script.h"
+
+#include "platform/core/registry.h"
+#include "script/checker.h"
+#include "script/evaluate.h"
+#include "script/flatten.h"
+#include "script/lexer.h"
+#include "script/number_text.h"
+#include "script/parser.h"
+#include "script/runtime.h"
+#include "script/syntax.h"
+
+namespace {
+
+// The node buffer's texts must be destroyed before the bytes go; Script owns both.
+struct ScriptRecord : Script {
+  ~ScriptRecord() { FreeNodeTree(root); }
+};
+
+Registry<ScriptRecord>& Scripts() {
+  static Registry<ScriptRecord> scripts;
+  return scripts;
+}
+
+std::shared_ptr<VariableMap>& GlobalMapPointer() {
+  static auto map = std::make_shared<VariableMap>();
+  return map;
+}
+
+std::shared_ptr<VariableFrame>& GlobalFramePointer() {
+  static auto frame = std::make_shared<VariableFrame>();
+  return frame;
+}
+
+std::u16string& ErrorText() {
+  static std::u16string text;
+  return text;
+}
+
+const char16_t* TypeName(ValueType type) {
+  switch (type) {
+    case ValueType::Integer: return u"(Integer)";
+    case ValueType::Float: return u"(Float)";
+    case ValueType::String: return u"(String)";
+    case ValueType::None: break;
+  }
+  return u"";
+}
+
+// The one success marker of a script freed right after compiling: it designates no script.
+Script g_freed_marker;
+
+}  // namespace
+
+VariableFrame* const g_global_frame = GlobalFramePointer().get();
+
+VariableMap& GlobalVariableMap() { return *GlobalMapPointer(); }
+VariableFrame& GlobalFrame() { return *GlobalFramePointer(); }
+
+const std::u16string& ScriptErrorText() { return ErrorText(); }
+void SetScriptErrorText(std::u16string text) { ErrorText() = std::move(text); }
+
+Script* GetScript(int64_t id) { return Scripts().Find(id); }
+
+void FreeScript(int64_t id) { Scripts().Remove(id); }
+
+void FreeScriptIfSet(int64_t id) {
+  if (id != 0) FreeScript(id);
+}
+
+VariableFrame* NewVariableFrame(int64_t script_id) {
+  Script* script = GetScript(script_id);
+  if (script == nullptr || script->frame == nullptr) return nullptr;
+  auto* frame = new VariableFrame(*script->frame);
+  return frame;
+}
+
+void FreeVariableFrame(VariableFrame* frame) { delete frame; }
+
+VariableSlot* DeclareVariable(Script* scope, std::u16string_view name, ValueType type, VariableFrame* frame,
+                              ValueType* found_type) {
+  VariableMap* map = scope ? scope->variables.get() : &GlobalVariableMap();
+  const VariableMap* link_map = scope ? scope->link_map.get() : nullptr;
+  if (scope == nullptr) frame = &GlobalFrame();
+  else if (frame == nullptr) frame = scope->frame.get();
+  if (map == nullptr || frame == nullptr) return nullptr;
+
+  std::u16string key(name);
+  auto it = map->find(key);
+  if (it != map->end()) {
+    VariableEntry& entry = it->second;
+    if (type != ValueType::None && entry.type == ValueType::None) {
+      // A name set by text before its declaration takes the declared type; its text becomes the value.
+      entry.type = type;
+    } else if (type != ValueType::None && type != entry.type) {
+      ErrorText() = u"Die Variable \"" + key + u"\" wurde bereits mit einem anderen Typen " + TypeName(entry.type) +
+                    u" definiert.";
+      return nullptr;
+    }
+  } else {
+    // Only the global scope keeps a name without type; a script's map declares only typed names.
+    if (type == ValueType::None && scope != nullptr) return nullptr;
+    int64_t slot = static_cast<int64_t>(map->size()) + (link_map ? static_cast<int64_t>(link_map->size()) : 0);
+    it = map->emplace(std::move(key), VariableEntry{type, slot}).first;
+  }
+  const VariableEntry& entry = it->second;
+  if (found_type != nullptr) *found_type = entry.type;
+  // Frames only grow, so slots of other variables are never dropped.
+  if (frame->slots.size() <= static_cast<size_t>(entry.slot)) frame->slots.resize(static_cast<size_t>(entry.slot) + 1);
+  VariableSlot& slot = frame->slots[static_cast<size_t>(entry.slot)];
+  if (slot.type == ValueType::None && entry.type != ValueType::None && !slot.text.empty()) {
+    if (entry.type == ValueType::Integer) slot.value.integer = TextAsInteger(slot.text);
+    else if (entry.type == ValueType::Float) slot.value.real = TextAsFloat(slot.text);
+    if (entry.type != ValueType::String) slot.text.clear();
+  }
+  slot.type = entry.type;
+  return &slot;
+}
+
+namespace {
+
+bool NeedsParent(int64_t flags) {
+  return (flags & (kCompileParentMap | kCompileParentMapCopy | kCompileLinkParent | kCompileParentFrame |
+                   kCompileParentFrameCopy)) != 0;
+}
+
+}  // namespace
+
+Script* CompileScript(int64_t id, std::u16string_view source, int64_t flags, int64_t parent_id) {
+  if (!Registry<ScriptRecord>::IsCreatableNumber(id)) return nullptr;
+
+  // Take what the parent shares before the number's old script is freed: it may be the parent.
+  std::shared_ptr<VariableMap> parent_map, parent_link;
+  std::shared_ptr<VariableFrame> parent_frame;
+  bool has_parent = false;
+  if (parent_id != -1) {
+    if (Script* parent = GetScript(parent_id)) {
+      has_parent = true;
+      parent_map = parent->variables;
+      parent_link = parent->link_map;
+      parent_frame = parent->frame;
+    }
+  }
+
+  auto record = std::make_unique<ScriptRecord>();
+  ScriptRecord* script = record.get();
+  int64_t number = Scripts().Add(id, std::move(record));
+  script->id = number;
+  script->flags = flags;
+  if (NeedsParent(flags) && !has_parent) {
+    // Sharing with a parent that does not exist would leave the script without map or frame.
+    Scripts().Remove(number);
+    ErrorText().clear();
+    return nullptr;
+  }
+  if (has_parent) script->link_map = parent_link;
+
+  if (flags & kCompileParentMap) script->variables = parent_map;
+  else if (flags & kCompileParentMapCopy) script->variables = std::make_shared<VariableMap>(*parent_map);
+  else if (flags & kCompileGlobalMap) script->variables = GlobalMapPointer();
+  else if (flags & kCompileGlobalMapCopy) script->variables = std::make_shared<VariableMap>(GlobalVariableMap());
+  else script->variables = std::make_shared<VariableMap>();
+
+  if (flags & kCompileLinkParent) script->link_map = parent_map;
+
+  if (flags & kCompileParentFrame) {
+    script->frame = parent_frame;
+  } else if (flags & kCompileParentFrameCopy) {
+    script->frame = std::make_shared<VariableFrame>(*parent_frame);
+  } else if (flags & kCompileGlobalFrame) {
+    script->frame = GlobalFramePointer();
+  } else if (flags & kCompileGlobalFrameCopy) {
+    script->frame = std::make_shared<VariableFrame>(GlobalFrame());
+  } else {
+    script->frame = std::make_shared<VariableFrame>();
+    size_t size = 0;
+    if (flags & (kCompileParentMap | kCompileParentMapCopy | kCompileLinkParent)) size = parent_frame ? parent_frame->slots.size() : 0;
+    else if (flags & (kCompileGlobalMap | kCompileGlobalMapCopy)) size = GlobalFrame().slots.size();
+    script->frame->slots.resize(size);
+  }
+
+  CompileContext context;
+  context.source = source;
+  context.script = script;
+  if (flags & kCompileResultInteger) context.result_type = ValueType::Integer;
+  else if (flags & kCompileResultFloat) context.result_type = ValueType::Float;
+  else if (flags & kCompileResultString) context.result_type = ValueType::String;
+
+  bool ok = LexScript(context) && ParseScript(context) && CheckScript(context);
+  if (ok) {
+    FlatBuffer flat = FlattenScript(context);
+    script->buffer = std::move(flat.bytes);
+    script->root = flat.root;
+  }
+  ErrorText() = context.error;
+  if (!ok) {
+    Scripts().Remove(number);
+    return nullptr;
+  }
+  if (flags & kCompileRunOnce) RunScript(script, nullptr, false, 0);
+  if (flags & kCompileFreeAfter) {
+    Scripts().Remove(number);
+    return &g_freed_marker;
+  }
+  return script;
+}
+
+void ResetScriptLanguage() {
+  Scripts().Clear();
+  GlobalVariableMap().clear();
+  GlobalFrame().slots.clear();
+  ErrorText().clear();
+  g_current_frame = nullptr;
+}
