@@ -16,8 +16,8 @@ void InstallSystemSoundService();
 struct LoopbackSound {
   virtual ~LoopbackSound() = default;
   virtual SoundService& Service() = 0;
-  // Mixes the next `frames` frames of the output as interleaved 16-bit stereo.
-  virtual std::vector<int16_t> Render(int frames) = 0;
+  // Mixes the next `frames` frames of the output as interleaved stereo floats (full scale 1.0).
+  virtual std::vector<float> Render(int frames) = 0;
   virtual int SampleRate() = 0;
 };
 // nullptr when the OpenAL library has no loopback extension.

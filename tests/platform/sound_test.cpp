@@ -1,0 +1,261 @@
+// The OpenAL sound service on the loopback device (no sound card): levels, overlapping channels,
+// pitch, numbering, and decoding of WAV and Ogg Vorbis files made here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/openal_sound.h"
+#include "platform/sound_decode.h"
+#include "tests/platform/sound_files.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+std::string TempPath(const std::string& name) { return std::string(QV_BINARY_DIR) + "/sound_test_" + name; }
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loopback_ = CreateLoopbackSound(kRate);
+    ASSERT_NE(loopback_, nullptr) << "OpenAL Soft's loopback device is required";
+    // One second of a 441 Hz sine at a quarter of full scale, mono.
+    tone_ = TempPath("tone.wav");
+    ASSERT_TRUE(WriteFile(tone_, MakeWav(1, kRate, 16, SineSamples(1, kRate, kRate, 441, 0.25))));
+  }
+  void TearDown() override { std::remove(tone_.c_str()); }
+
+  SoundService& S() { return loopback_->Service(); }
+
+  // The largest sample over `frames` frames of the left and right channels, after a short lead-in.
+  void Peaks(int frames, double& left, double& right) {
+    loopback_->Render(256);
+    std::vector<float> out = loopback_->Render(frames);
+    left = right = 0;
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+      left = std::max(left, double(std::fabs(out[i])));
+      right = std::max(right, double(std::fabs(out[i + 1])));
+    }
+  }
+
+  int ZeroCrossings(int frames) {
+    loopback_->Render(256);
+    std::vector<float> out = loopback_->Render(frames);
+    int count = 0;
+    for (size_t i = 2; i < out.size(); i += 2)
+      if ((out[i - 2] < 0) != (out[i] < 0)) ++count;
+    return count;
+  }
+
+  std::unique_ptr<LoopbackSound> loopback_;
+  std::string tone_;
+};
+
+TEST_F(SoundTest, VolumeScalesTheAmplitudeLinearlyAndMonoPlaysAtFullLevelOnBothSides) {
+  int64_t n = S().LoadSound(-1, tone_);
+  ASSERT_GT(n, 65535);
+  struct Case {
+    int volume;
+    double level;
+  } cases[] = {{100, 0.25}, {50, 0.125}, {25, 0.0625}, {0, 0.0}, {150, 0.25}, {-20, 0.0}};
+  for (const Case& c : cases) {
+    S().SetSoundVolume(n, c.volume);
+    S().PlaySound(n, kPlayRestart, -1);
+    double left = 0, right = 0;
+    Peaks(4410, left, right);
+    EXPECT_NEAR(left, c.level, 0.005) << "volume " << c.volume;
+    EXPECT_NEAR(right, c.level, 0.005) << "volume " << c.volume;
+  }
+  // A volume given with the play sets the sound's volume.
+  S().PlaySound(n, kPlayRestart, 50);
+  double left = 0, right = 0;
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.125, 0.005);
+}
+
+TEST_F(SoundTest, OverlappingPlaysSumButRestartsDoNot) {
+  int64_t n = S().LoadSound(7, tone_);
+  ASSERT_EQ(n, 7);
+  for (int i = 0; i < 3; ++i) S().PlaySound(n, kPlayOverlap, 100);
+  double left = 0, right = 0;
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.75, 0.01) << "three overlapping copies in step";
+  S().StopSound(n);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  for (int i = 0; i < 3; ++i) S().PlaySound(n, kPlayRestart, 100);
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.25, 0.005) << "each restart replaces the one before";
+  EXPECT_EQ(S().SoundState(n), kSoundPlaying);
+}
+
+TEST_F(SoundTest, DoubleFrequencyDoublesTheZeroCrossings) {
+  int64_t n = S().LoadSound(-1, tone_);
+  S().PlaySound(n, kPlayRestart, 100);
+  int normal = ZeroCrossings(8820);
+  S().SetSoundFrequency(n, kRate * 2);
+  S().PlaySound(n, kPlayRestart, 100);
+  int doubled = ZeroCrossings(8820);
+  EXPECT_NEAR(normal, 2 * 441 / 5, 2);  // 441 Hz for a fifth of a second
+  EXPECT_NEAR(doubled, 2 * normal, 3);
+  // And the sound ends in half the time: one second of sound at double speed.
+  S().PlaySound(n, kPlayRestart, 100);
+  loopback_->Render(kRate / 2 + 2000);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+}
+
+TEST_F(SoundTest, PlaysEndLoopsContinueAndStopRewinds) {
+  int64_t n = S().LoadSound(-1, tone_);
+  S().PlaySound(n, kPlayRestart, 100);
+  loopback_->Render(kRate + 1000);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  S().PlaySound(n, kPlayLoop, 100);
+  loopback_->Render(kRate * 3);
+  EXPECT_EQ(S().SoundState(n), kSoundPlaying);
+  S().PlaySound(n, kPlayOverlap, 100);
+  S().StopSound(-1);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  double left = 0, right = 0;
+  Peaks(2000, left, right);
+  EXPECT_EQ(left, 0.0);
+}
+
+TEST_F(SoundTest, NumbersFollowTheCommonRule) {
+  EXPECT_EQ(S().LoadSound(3, tone_), 3);
+  EXPECT_EQ(S().LoadSound(3, tone_), 3);  // replaces the first
+  EXPECT_EQ(S().LoadSound(70000, tone_), 0);
+  EXPECT_EQ(S().LoadSound(-5, tone_), 0);
+  int64_t a = S().LoadSound(-1, tone_);
+  int64_t b = S().LoadSound(-1, tone_);
+  EXPECT_GT(a, 65535);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(S().SoundExists(3));
+  EXPECT_EQ(S().SoundState(4), kNoSuchSound);
+  S().PlaySound(4, kPlayRestart, 100);  // nothing happens
+  S().FreeSound(a);
+  EXPECT_FALSE(S().SoundExists(a));
+  EXPECT_EQ(S().SoundState(a), kNoSuchSound);
+  S().FreeSound(-1);
+  EXPECT_FALSE(S().SoundExists(3));
+  EXPECT_FALSE(S().SoundExists(b));
+}
+
+TEST_F(SoundTest, OggVorbisLoadsOnceEnabledAndPlaysAtItsLevel) {
+  std::string path = TempPath("tone.ogg");
+  ASSERT_TRUE(WriteFile(path, MakeOggVorbis(2, kRate, SineSamples(2, kRate, kRate, 441, 0.25))));
+  EXPECT_EQ(S().LoadSound(-1, path), 0) << "not before Ogg Vorbis is enabled";
+  S().EnableOggVorbis();
+  int64_t n = S().LoadSound(-1, path);
+  ASSERT_NE(n, 0);
+  S().PlaySound(n, kPlayRestart, 100);
+  double left = 0, right = 0;
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.25, 0.02);
+  EXPECT_NEAR(right, 0.25, 0.02);
+  std::remove(path.c_str());
+}
+
+TEST(SoundDecodeTest, WavFormatsDecodeTo16BitPcm) {
+  std::vector<int16_t> stereo = SineSamples(2, 22050, 100, 300, 0.5);
+  DecodedSound sound;
+  ASSERT_TRUE(DecodeWav(MakeWav(2, 22050, 16, stereo), sound));
+  EXPECT_EQ(sound.channels, 2);
+  EXPECT_EQ(sound.sample_rate, 22050);
+  EXPECT_EQ(sound.samples, stereo);
+  std::vector<int16_t> mono = SineSamples(1, 8000, 50, 300, 0.5);
+  ASSERT_TRUE(DecodeWav(MakeWav(1, 8000, 8, mono), sound));
+  ASSERT_EQ(sound.samples.size(), mono.size());
+  for (size_t i = 0; i < mono.size(); ++i) EXPECT_NEAR(sound.samples[i], mono[i], 256) << i;
+}
+
+TEST(SoundDecodeTest, OggVorbisDecodesWholeFile) {
+  std::vector<int16_t> samples = SineSamples(1, 32000, 16000, 500, 0.5);
+  DecodedSound sound;
+  ASSERT_TRUE(DecodeOggVorbis(MakeOggVorbis(1, 32000, samples), sound));
+  EXPECT_EQ(sound.channels, 1);
+  EXPECT_EQ(sound.sample_rate, 32000);
+  EXPECT_EQ(sound.samples.size(), samples.size());
+}
+
+TEST(SoundDecodeTest, BadFilesGiveNoSound) {
+  std::vector<uint8_t> wav = MakeWav(1, 44100, 16, SineSamples(1, 44100, 1000, 440, 0.5));
+  std::vector<uint8_t> ogg = MakeOggVorbis(1, 44100, SineSamples(1, 44100, 20000, 440, 0.5));
+  auto cut = [](const std::vector<uint8_t>& v, size_t n) { return std::vector<uint8_t>(v.begin(), v.begin() + long(n)); };
+  auto patched = [](std::vector<uint8_t> v, size_t at, std::vector<uint8_t> bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) v[at + i] = bytes[i];
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool ogg;
+  } cases[] = {
+      {"empty wav", {}, false},
+      {"riff header only", cut(wav, 12), false},
+      {"wav cut in the data", cut(wav, wav.size() - 10), false},
+      {"wav cut in the format", cut(wav, 30), false},
+      {"data larger than the file", patched(wav, 40, {0xFF, 0xFF, 0xFF, 0x7F}), false},
+      {"format chunk larger than the file", patched(wav, 16, {0xFF, 0xFF, 0xFF, 0xFF}), false},
+      {"not pcm", patched(wav, 20, {3, 0}), false},
+      {"three channels", patched(wav, 22, {3, 0}), false},
+      {"rate 0", patched(wav, 24, {0, 0, 0, 0}), false},
+      {"24 bits", patched(wav, 34, {24, 0}), false},
+      {"no data", patched(cut(wav, 44), 36, {'j', 'u', 'n', 'k'}), false},
+      {"ogg cut in half", cut(ogg, ogg.size() / 2), true},
+      {"ogg without its last byte", cut(ogg, ogg.size() - 1), true},
+      {"ogg headers only", cut(ogg, 200), true},
+      {"ogg corrupt page", patched(ogg, ogg.size() / 2, {0x12, 0x34, 0x56, 0x78}), true},
+      {"ogg signature only", {'O', 'g', 'g', 'S'}, true},
+  };
+  for (const Case& c : cases) {
+    DecodedSound sound;
+    EXPECT_FALSE(c.ogg ? DecodeOggVorbis(c.file, sound) : DecodeWav(c.file, sound)) << c.name;
+  }
+}
+
+TEST(SoundDecodeTest, DecodedSizeLimit) {
+  // Stereo 16-bit: 16,000,000 frames are exactly the limit, one frame more is too much.
+  auto silent = [](size_t bytes) {
+    std::vector<uint8_t> file = MakeWav(2, 44100, 16, {});
+    for (int i = 0; i < 4; ++i) file[40 + i] = uint8_t(bytes >> (8 * i));
+    file.resize(file.size() + bytes);
+    return file;
+  };
+  DecodedSound sound;
+  EXPECT_TRUE(DecodeWav(silent(kMaxSoundBytes), sound));
+  EXPECT_EQ(sound.samples.size(), kMaxSoundBytes / 2);
+  EXPECT_FALSE(DecodeWav(silent(kMaxSoundBytes + 4), sound));
+}
+
+// OpenAL Soft reads its back end list once per process, so each case runs in a fresh one.
+TEST(SoundServiceTest, StartsAgainAtOnceAfterASuccess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  EXPECT_EXIT(
+      {
+        SoundService& service = SystemSoundService();
+        bool first = service.Start();
+        bool second = service.Start();
+        std::_Exit(first && second ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SoundServiceTest, WithoutAnAudioDeviceStartFailsAndTheServiceStaysSilent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A back end list naming nothing that exists: no device can open.
+  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  EXPECT_EXIT(
+      {
+        SoundService& service = SystemSoundService();
+        bool started = service.Start();
+        bool loaded = service.LoadSound(-1, "/nonexistent.wav") != 0;
+        service.PlaySound(1, kPlayRestart, 100);
+        std::_Exit(!started && !loaded && service.SoundState(1) == kNoSuchSound ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
