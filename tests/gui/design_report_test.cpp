@@ -1,0 +1,70 @@
+// The design error report: each message exactly as shown, node paths, and the report window call.
+#include <gtest/gtest.h>
+
+#include "gui/design_report.h"
+#include "gui/xml_document.h"
+#include "platform/core/utf.h"
+#include "platform/testing/recording_report.h"
+
+namespace {
+
+TEST(DesignReport, MessagesAreExact) {
+  struct Case {
+    std::u16string built;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {DesignFileNotLoadedMessage(u"Resources\\Interface\\Controls.xml"),
+       u"Designdatei 'Controls.xml' konnte nicht geladen werden!"},
+      {DesignXmlSyntaxMessage(u"Resources/Interface/Controls.xml", 12, 7, u"mismatched tag"),
+       u"Designdatei 'Controls.xml' enthält einen XML-Syntax-Fehler:\n  Position 12, 7 : mismatched tag\n"},
+      {ResourceNotLoadedMessage(ResourceKind::kGraphic, u"/Controls/Resources/Graphic[3]", u"Pictures\\Frame.png"),
+       u"Pfad: /Controls/Resources/Graphic[3].File\nGrafik 'Frame.png' konnte nicht geladen werden!"},
+      {ResourceNotLoadedMessage(ResourceKind::kTypeface, u"/Controls/Resources/Typeface", u"Salsa28.tf"),
+       u"Pfad: /Controls/Resources/Typeface.File\nSchrift 'Salsa28.tf' konnte nicht geladen werden!"},
+      {ResourceNotLoadedMessage(ResourceKind::kSound, u"/Controls/Resources[2]/Sound[4]", u"Sounds/Click.ogg"),
+       u"Pfad: /Controls/Resources[2]/Sound[4].File\nSound 'Click.ogg' konnte nicht geladen werden!"},
+      {ScriptErrorMessage(u"/Controls/ControlType/Design[2]/Graphic[3]", u"X", u"Unbekannte Variable 'q'"),
+       u"!Scriptfehler!\nPfad: /Controls/ControlType/Design[2]/Graphic[3].X\nFehler: Unbekannte Variable 'q'"},
+      {DuplicateDesignNameMessage(u"Normal"), u"Design-Name 'Normal' wurde bereits definiert!"},
+      {UnknownEventTypeMessage(u"MouseHover", u"/Controls/ControlType[5]/Event[2]"),
+       u"Unbekannter Ereignistyp: 'MouseHover' in /Controls/ControlType[5]/Event[2]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.built), Utf16ToUtf8(c.expected));
+}
+
+TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {
+  XmlDocument document = ParseXml(
+      "<Controls><Resources/><ControlType><Design/><Design><Graphic/><Text/><Graphic/><Graphic/></Design>"
+      "</ControlType><ControlType/></Controls>");
+  ASSERT_EQ(document.status, 0);
+  const XmlElement& root = *document.root;
+  EXPECT_EQ(XmlNodePath(root), "/Controls");
+  EXPECT_EQ(XmlNodePath(*root.children[0]), "/Controls/Resources");
+  const XmlElement& design2 = *root.children[1]->children[1];
+  EXPECT_EQ(XmlNodePath(design2), "/Controls/ControlType/Design[2]");
+  EXPECT_EQ(XmlNodePath(*design2.children[0]), "/Controls/ControlType/Design[2]/Graphic");
+  EXPECT_EQ(XmlNodePath(*design2.children[1]), "/Controls/ControlType/Design[2]/Text");
+  EXPECT_EQ(XmlNodePath(*design2.children[3]), "/Controls/ControlType/Design[2]/Graphic[3]");
+  EXPECT_EQ(XmlNodePath(*root.children[2]), "/Controls/ControlType[2]");
+}
+
+TEST(DesignReport, UnclosedTagGivesTheParserPositionAndText) {
+  XmlDocument document = ParseXml("<Controls>\n  <ControlType>\n</Controls>\n");
+  ASSERT_NE(document.status, 0);
+  std::u16string message = DesignXmlSyntaxMessage(u"Interface/Controls.xml", document.error_line,
+                                                  document.error_column, Utf8ToUtf16(document.error_message));
+  EXPECT_EQ(Utf16ToUtf8(message),
+            "Designdatei 'Controls.xml' enthält einen XML-Syntax-Fehler:\n  Position 3, 2 : mismatched tag\n");
+}
+
+TEST(DesignReport, ShowFatalReportUsesTheReportWindowWithItsTitle) {
+  RecordingReportWindow window;
+  ScopedReportWindow installed(window);
+  ShowFatalReport(DuplicateDesignNameMessage(u"A"));
+  ASSERT_EQ(window.reports.size(), 1u);
+  EXPECT_EQ(window.reports[0].title, u"GraphicalUserInterface - Report");
+  EXPECT_EQ(window.reports[0].text, u"Design-Name 'A' wurde bereits definiert!");
+}
+
+}  // namespace
