@@ -135,9 +135,11 @@ std::u16string TakeSSI(const ScriptNode* node) {
 }
 
 int64_t BlendColours(int64_t colour1, int64_t colour2, float factor) {
-  int64_t a = FloatToInteger(static_cast<double>(factor) * 255.0);
-  // Factors outside 0..1 (and NaN, which rounds to INT64_MIN) stay within the two colours.
-  a = std::clamp<int64_t>(a, 0, 255);
+  // Factors outside 0..1 stay within the two colours; NaN counts as 0.
+  double scaled = static_cast<double>(factor) * 255.0;
+  int64_t a = 0;
+  if (scaled >= 255.0) a = 255;
+  else if (scaled > 0.0) a = FloatToInteger(scaled);
   if (a == 0) return colour1 & 0xFFFFFF;
   int64_t result = 0;
   for (int shift = 0; shift < 24; shift += 8) {

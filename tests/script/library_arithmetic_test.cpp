@@ -1,0 +1,120 @@
+// Arithmetic and comparison operators, run from script texts: wrap-around, Float rounding, zero signs,
+// evaluation order, the mixed Integer/Float comparisons and NaN.
+#include "tests/script/library_test_helpers.h"
+
+namespace {
+
+TEST_F(LibraryTest, IntegerArithmeticWrapsAndTruncates) {
+  ExpectResults({
+      {"9223372036854775807 + 1", "-9223372036854775808"},
+      {"-9223372036854775808 - 1", "9223372036854775807"},
+      {"4611686018427387904 * 4", "0"},
+      {"3037000500 * 3037000500", "-9223372036709301616"},
+      {"7 / 2", "3"}, {"-7 / 2", "-3"}, {"7 / -2", "-3"},
+      {"Mod(-7, 3)", "-1"}, {"Mod(7, -3)", "1"}, {"Mod(7, 3)", "1"},
+      {"2 ^ 10", "1024"}, {"2 ^ -1", "0"}, {"3 ^ -1", "0"}, {"-2 ^ 3", "-8"}, {"-2 ^ 2", "4"},
+      {"2 ^ 63", "-9223372036854775808"}, {"0 ^ 0", "1"}, {"0 ^ -1", "-9223372036854775808"},
+      {"2 ^ 62", "4611686018427387904"}, {"Power(3, 3)", "27"},
+      {"x.i = -9223372036854775808", "-9223372036854775808"}, {"-x", "-9223372036854775808"},
+      {"Minus(5)", "-5"}, {"Plus(1, 2)", "3"}, {"Times(6, 7)", "42"}, {"Divide(9, 3)", "3"},
+  });
+}
+
+// Division and remainder by 0 and INT64_MIN / -1 have no mathematical result; they give 0 or wrap
+// instead of ending the program.
+TEST_F(LibraryTest, IntegerDivisionOutsideItsRangeIsSafe) {
+  ExpectResults({
+      {"1 / 0", "0"}, {"-5 / 0", "0"}, {"Mod(5, 0)", "0"}, {"Mod(-9223372036854775808, -1)", "0"},
+      {"-9223372036854775808 / -1", "-9223372036854775808"}, {"Mod(7, -1)", "0"},
+      {"9223372036854775807 / -1", "-9223372036854775807"},
+  });
+}
+
+TEST_F(LibraryTest, FloatArithmeticRoundsOnceToFloat) {
+  ExpectResults({
+      {"1 + 0.5", "1.5"}, {"0.5 + 1", "1.5"}, {"16777217 + 0.0", "16777216"}, {"0.1 + 0.2", "0.3000000119"},
+      {"1.0 / 0.0", "+Infinity"}, {"-1.0 / 0.0", "-Infinity"}, {"0.0 / 0.0", "NaN"}, {"1 / 0.0", "+Infinity"},
+      {"1.0 / 3", "0.3333333433"}, {"10 / 4.0", "2.5"},
+      {"Mod(7.5, 2.0)", "1.5"}, {"Mod(-7.5, 2.0)", "-1.5"}, {"Mod(1.0, 0.0)", "NaN"}, {"Mod(7, 2.5)", "2"},
+      {"Mod(7.5, 2)", "1.5"}, {"Mod(1.0 / 0.0, 2.0)", "NaN"},
+      {"2.0 ^ 0.5", "1.4142135382"}, {"-8.0 ^ 0.5", "NaN"}, {"2 ^ 0.5", "1.4142135382"},
+      {"2.0 ^ 3", "8"}, {"0.0 ^ -1.0", "+Infinity"}, {"0.0 ^ 0.0", "1"},
+      {"3.0 * 0.1", "0.3000000119"}, {"2 * 1.5", "3"}, {"1.5 * 2", "3"},
+      {"16777216.0 + 1", "16777216"}, {"16777216.0 + 3", "16777220"},
+      {"3.4e38", "error: Syntaktischer Fehler: Es wird ein Operator erwartet."},
+      {"340282346638528859811704183484516925440.0 * 2.0", "+Infinity"},
+  });
+}
+
+// Plus and two-operand Minus never give -0.0; Times, Divide and the unary Minus keep the sign.
+TEST_F(LibraryTest, SignOfZeroResults) {
+  ExpectResults({
+      {"x.f = 0.0", "0"}, {"y.f = -x", "0"},
+      {"1.0 / y", "-Infinity"}, {"1.0 / (y * 1.0)", "-Infinity"}, {"1.0 / (y - 0.0)", "+Infinity"},
+      {"1.0 / (y + y)", "+Infinity"}, {"1.0 / (0.0 * -1.0)", "-Infinity"}, {"1.0 / (y / 1.0)", "-Infinity"},
+      {"1.0 / (y - 0)", "+Infinity"}, {"1.0 / (0 + y)", "+Infinity"}, {"1.0 / (y * 0)", "-Infinity"},
+      {"1.0 / -y", "+Infinity"}, {"1.0 / Mod(y, 2.0)", "-Infinity"},
+  });
+}
+
+TEST_F(LibraryTest, TextsJoinAndCompareByCodeUnits) {
+  ExpectResults({
+      {"'ab' + 'cd'", "abcd"}, {"'abc' == 'ABC'", "0"}, {"'' == ''", "1"}, {"'ab' != 'ab'", "0"},
+      {"'ab' != 'abc'", "1"}, {"'\u00e4' == '\u00c4'", "0"},
+      {"'a' + 1", "error: Semantischer Fehler: Falscher Parameter-Typ f\u00fcr die Funktion \"Plus()\"."},
+      {"'a' < 'b'", "error: Semantischer Fehler: Falscher Parameter-Typ f\u00fcr die Funktion \"Less()\"."},
+      {"'1' == 1", "error: Semantischer Fehler: Falscher Parameter-Typ f\u00fcr die Funktion \"Equal()\"."},
+      {"String(1) == '1'", "1"},
+  });
+}
+
+// The operand order decides which side is converted: an Integer first rounds the Float to an Integer,
+// a Float first compares with the Integer's exact value.
+TEST_F(LibraryTest, MixedComparisonsConvertBySide) {
+  ExpectResults({
+      {"2 == 2.5", "1"}, {"3 == 2.5", "0"}, {"2.5 == 2", "0"}, {"2 < 2.4", "0"}, {"2.4 > 2", "1"},
+      {"3 == 3.5", "0"}, {"4 == 3.5", "1"}, {"2 >= 2.5", "1"}, {"2 <= 1.6", "1"},
+      {"16777217 == 16777216.0", "0"}, {"16777216.0 == 16777217", "0"}, {"16777216.0 < 16777217", "1"},
+      {"9223372036854775807.0 > 9223372036854775807", "1"},
+      {"9223372036854775807.0 == 9223372036854775807", "0"},
+      {"-9223372036854775807.0 == -9223372036854775808", "1"},
+      {"-9223372036854775807.0 < -9223372036854775807", "1"},
+      {"100.0 > 9007199254740993", "0"}, {"-100.0 > -9007199254740993", "1"},
+      // Out of range the Float rounds to -9223372036854775808, on purpose.
+      {"9223372036854775807 == 9223372036854775807.0", "0"},
+      {"-9223372036854775808 == 9223372036854775807.0", "1"},
+      {"1 < 2", "1"}, {"2 <= 2", "1"}, {"3 > 2", "1"}, {"2 >= 3", "0"}, {"1 != 1", "0"}, {"1.5 != 1.5", "0"},
+      {"-9223372036854775808 < 9223372036854775807", "1"}, {"-0.0 == 0.0", "1"},
+  });
+}
+
+// A NaN Float operand makes Equal, Greater and GreaterEqual true and the other three false; an Integer
+// first rounds the NaN to -9223372036854775808.
+TEST_F(LibraryTest, NaNComparisons) {
+  ExpectResults({
+      {"n.f = 0.0 / 0.0", "NaN"},
+      {"n == 1.0", "1"}, {"n != 1.0", "0"}, {"n < 1.0", "0"}, {"n > 1.0", "1"}, {"n <= 1.0", "0"}, {"n >= 1.0", "1"},
+      {"1.0 == n", "1"}, {"1.0 != n", "0"}, {"1.0 < n", "0"}, {"1.0 > n", "1"}, {"1.0 <= n", "0"}, {"1.0 >= n", "1"},
+      {"n == n", "1"}, {"n != n", "0"}, {"n < n", "0"}, {"n > n", "1"},
+      {"n == 1", "1"}, {"n != 1", "0"}, {"n < 1", "0"}, {"n > 1", "1"}, {"n <= 1", "0"}, {"n >= 1", "1"},
+      {"1 == n", "0"}, {"1 != n", "1"}, {"1 > n", "1"}, {"1 < n", "0"},
+      {"-9223372036854775808 == n", "1"}, {"-9223372036854775808 >= n", "1"},
+  });
+}
+
+// Operands run left to right, except Power and the Float Mod, which run the right operand first.
+TEST_F(LibraryTest, OperandEvaluationOrder) {
+  ExpectResults({
+      {"x.i = 1", "1"}, {"(x = 2) + x", "4"}, {"x = 1", "1"}, {"x - (x = 5)", "-4"},
+      {"x = 1", "1"}, {"x * (x = 3)", "3"}, {"x = 8", "8"}, {"x / (x = 2)", "4"},
+      {"x = 7", "7"}, {"Mod(x, x = 4)", "3"},
+      {"x = 1", "1"}, {"x ^ (x = 2)", "4"},
+      {"y.f = 1.0", "1"}, {"Mod(y, y = 4.0)", "0"}, {"y = 1.0", "1"}, {"y - (y = 3.0)", "-2"},
+      {"x = 1", "1"}, {"x - Float(x = 5)", "-4"}, {"y = 2.0", "2"}, {"y ^ Integer(y = 3.0)", "27"},
+      {"x = 1", "1"}, {"x < (x = 5)", "1"}, {"x = 1", "1"}, {"x == 1.0 + Float(x = 2)", "0"},
+      {"y = 1.0", "1"}, {"y == Integer(y = 2.0)", "0"},
+      {"s.s = 'a'", "a"}, {"s + (s = 'b')", "ab"}, {"s == (s = 'c')", "0"},
+  });
+}
+
+}  // namespace
