@@ -38,9 +38,10 @@ TEST_F(ScriptObjects, Numbers) {
   EXPECT_EQ(GetScript(5), nullptr);
   EXPECT_EQ(A(ScriptErrorText()), "Syntaktischer Fehler: Fehlender Parameter zum Operator: \"+\"");
 
-  FreeScript(a->id);
-  EXPECT_EQ(GetScript(a->id), nullptr);
-  FreeScript(a->id);  // twice is harmless
+  int64_t a_id = a->id;
+  FreeScript(a_id);
+  EXPECT_EQ(GetScript(a_id), nullptr);
+  FreeScript(a_id);  // twice is harmless
   Script* zero = CompileScript(0, u"0", 0);
   ASSERT_NE(zero, nullptr);
   FreeScriptIfSet(0);
