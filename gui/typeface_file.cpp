@@ -174,7 +174,9 @@ Typeface* ParseTypefaceBinary(Typeface& typeface, std::span<const uint8_t> data)
     uint64_t length = Read32(chunk);
     if (length < 4 || length > data.size() - offset - 8) break;
     const uint8_t* payload = chunk + 8;
+#ifndef QV_FUZZ_BUILD  // the fuzzer could hardly ever guess a checksum, so it reads past them
     if (Crc32(payload, static_cast<size_t>(length)) != Read32(chunk + 4)) break;
+#endif
     auto type = static_cast<int32_t>(Read32(payload));
     const uint8_t* body = payload + 4;
     auto body_size = static_cast<size_t>(length - 4);

@@ -45,6 +45,11 @@ Picture RecordingSurface::LoadPictureFromMemory(std::span<const uint8_t> file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return 0;
+  // A header may promise any size; a test surface has no use for more than 16 million pixels.
+  if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > (1u << 24)) {
+    png_image_free(&image);
+    return 0;
+  }
   bool had_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
