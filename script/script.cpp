@@ -31,8 +31,12 @@ std::shared_ptr<VariableMap>& GlobalMapPointer() {
   return map;
 }
 
+// The global frame is a plain static object, so that its address is fixed before any code runs; the
+// scripts that share it hold a pointer that owns nothing.
+VariableFrame g_global_frame_storage;
+
 std::shared_ptr<VariableFrame>& GlobalFramePointer() {
-  static auto frame = std::make_shared<VariableFrame>();
+  static std::shared_ptr<VariableFrame> frame(std::shared_ptr<VariableFrame>(), &g_global_frame_storage);
   return frame;
 }
 
@@ -56,7 +60,7 @@ Script g_freed_marker;
 
 }  // namespace
 
-VariableFrame* const g_global_frame = GlobalFramePointer().get();
+VariableFrame* const g_global_frame = &g_global_frame_storage;
 
 VariableMap& GlobalVariableMap() { return *GlobalMapPointer(); }
 VariableFrame& GlobalFrame() { return *GlobalFramePointer(); }
