@@ -117,8 +117,9 @@ TEST_F(AnimatedValues, RegistryRules) {
   EXPECT_GT(handle->number, 65535);
   EXPECT_EQ(GetAnimatedValue(handle->number), handle);
   EXPECT_EQ(FindAnimatedValue(handle->number), handle);
-  FreeAnimatedValue(handle->number);
-  EXPECT_EQ(GetAnimatedValue(handle->number), nullptr);
+  int64_t number = handle->number;
+  FreeAnimatedValue(number);
+  EXPECT_EQ(GetAnimatedValue(number), nullptr);
   EXPECT_EQ(CreateAnimatedValue(65536, nullptr, 1), nullptr);
   CreateAnimatedValue(3, nullptr, 1);
   CreateAnimatedValue(3, nullptr, 2);

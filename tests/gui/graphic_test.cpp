@@ -358,8 +358,9 @@ TEST_F(Graphics, RegistryNumbersAndReplacingASlot) {
   CreateGraphic(4);
   EXPECT_FALSE(surface.PictureExists(old));
   EXPECT_TRUE(GetGraphic(4)->frames.empty());
-  FreeGraphic(handle->number);
-  EXPECT_EQ(GetGraphic(handle->number), nullptr);
+  int64_t number = handle->number;
+  FreeGraphic(number);
+  EXPECT_EQ(GetGraphic(number), nullptr);
 }
 
 TEST_F(Graphics, CatchGraphicWithUndecodablePictureHasAFrameWithoutPicture) {
