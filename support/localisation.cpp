@@ -1,0 +1,147 @@
+// Language folder listing, language file loading and translation with placeholders.
+#include "support/localisation.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/paths.h"
+#include "platform/core/utf.h"
+#include "script/variables.h"
+#include "support/xml_document.h"
+
+namespace {
+
+struct TranslationEntry {
+  std::u16string text;
+  std::vector<std::u16string> parameters;
+};
+
+std::unordered_map<std::u16string, TranslationEntry>& Translations() {
+  static std::unordered_map<std::u16string, TranslationEntry> translations;
+  return translations;
+}
+
+std::string LanguageFolder() { return ProgramPath(std::string_view("Resources/Languages")); }
+
+bool HasXmlExtension(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string ending(name.substr(name.size() - 4));
+  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ending == ".xml";
+}
+
+std::u16string WithoutExtension(const std::u16string& file) {
+  size_t dot = file.rfind(u'.');
+  return dot == std::u16string::npos ? file : file.substr(0, dot);
+}
+
+std::u16string TrimBlanks(std::u16string_view text) {
+  size_t start = text.find_first_not_of(u' ');
+  if (start == std::u16string_view::npos) return {};
+  size_t end = text.find_last_not_of(u' ');
+  return std::u16string(text.substr(start, end - start + 1));
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view name, std::u16string_view value) {
+  if (name.empty()) return;
+  std::u16string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(name, from)) != std::u16string::npos; from = at + name.size()) {
+    out.append(text, from, at - from);
+    out.append(value);
+  }
+  out.append(text, from, std::u16string::npos);
+  text = std::move(out);
+}
+
+// The file's path inside the language folder; empty for a name that would leave the folder.
+std::string LanguageFilePath(std::u16string_view file_name) {
+  if (file_name.empty() || file_name.find_first_of(u"/\\") != std::u16string_view::npos) return {};
+  return ResolvePath(JoinPath(LanguageFolder(), Utf16ToUtf8(file_name)));
+}
+
+void LoadLanguageFile(std::u16string_view file_name) {
+  XmlDocument doc;
+  std::string path = LanguageFilePath(file_name);
+  if (!path.empty()) LoadXmlDocument(doc, Utf8ToUtf16(path), kXmlFromFile);
+  auto& translations = Translations();
+  translations.clear();
+  for (const auto& child : XmlRoot(doc).children) {
+    if (child->name != u"Translate") continue;
+    TranslationEntry& entry = translations[XmlAttributeOf(*child, u"Name").value];
+    entry = TranslationEntry{};
+    entry.text = child->text;
+    std::replace(entry.text.begin(), entry.text.end(), u'\u00A7', u'\x1B');
+    // The names end at the first empty field: "a,,b" names only a.
+    std::u16string_view names = XmlAttributeOf(*child, u"Parameters").value;
+    while (!names.empty()) {
+      size_t comma = names.find(u',');
+      std::u16string_view field = names.substr(0, comma);
+      if (field.empty()) break;
+      entry.parameters.push_back(TrimBlanks(field));
+      if (comma == std::u16string_view::npos) break;
+      names.remove_prefix(comma + 1);
+    }
+  }
+}
+
+// The folder's "*.xml" files by name; false when the folder cannot be read.
+bool ListLanguageFiles(std::vector<std::string>* files) {
+  std::string folder = LanguageFolder();
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    struct stat info{};
+    if (HasXmlExtension(name) && stat(JoinPath(folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      files->push_back(name);
+  }
+  closedir(dir);
+  std::sort(files->begin(), files->end());
+  return true;
+}
+
+}  // namespace
+
+void LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
+                   std::vector<LanguageEntry>& languages) {
+  if (!file_name.empty()) {
+    LoadLanguageFile(file_name);
+    return;
+  }
+  std::vector<std::string> files;
+  if (ListLanguageFiles(&files)) {
+    languages.clear();
+    for (const std::string& name : files) {
+      LanguageEntry entry;
+      entry.file = Utf8ToUtf16(name);
+      XmlDocument doc;
+      LoadXmlDocument(doc, Utf8ToUtf16(JoinPath(LanguageFolder(), name)), kXmlFromFile);
+      entry.display_name = XmlAttributeOf(XmlRoot(doc), u"Name").value;
+      if (entry.display_name.empty()) entry.display_name = WithoutExtension(entry.file);
+      languages.push_back(std::move(entry));
+    }
+  }
+  LoadLanguageFile(std::u16string(configured_language) + u".xml");
+}
+
+std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, std::u16string_view a2,
+                             std::u16string_view a3) {
+  const auto& translations = Translations();
+  auto it = translations.find(std::u16string(key));
+  if (it == translations.end()) return std::u16string(key);
+  std::u16string text = it->second.text;
+  const std::u16string_view arguments[] = {a1, a2, a3};
+  const auto& names = it->second.parameters;
+  for (size_t i = 0; i < 3 && i < names.size(); ++i) ReplaceAll(text, names[i], arguments[i]);
+  return text;
+}
+
+std::u16string TranslateAsLiteral(std::u16string_view key) {
+  return EscapeScriptString(TranslateText(key, u"", u"", u""));
+}

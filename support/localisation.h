@@ -1,0 +1,34 @@
+// Localisation: the language files of "Resources/Languages", one XML file per language, and the
+// translation of the program's lower-case English keys with up to three placeholders. Main thread only.
+//
+// A language file: the root's attribute Name is the language's display name; each child element
+// Translate holds one entry: attribute Name (the key, case-sensitive), optional attribute Parameters
+// (placeholder names separated by ","), and the translation as its text, where "§" switches a bitmap
+// text to its accent colour (it becomes the character 27).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LanguageEntry {
+  std::u16string file;          // the file name with its extension
+  std::u16string display_name;  // the root's Name, else the file name without its extension
+};
+
+// With an empty `file_name`: lists the language folder's "*.xml" files, sorted by name, into
+// `languages` (left as it was when the folder cannot be read), then loads `configured_language` +
+// ".xml". With a file name: loads that file of the folder. Loading replaces every translation, also
+// when the file cannot be read (then every key stays untranslated).
+void LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
+                   std::vector<LanguageEntry>& languages);
+
+// The key's translation with every occurrence of its first, second and third placeholder names
+// replaced by a1, a2 and a3, one after the other over the whole text; the key itself, unchanged, when
+// it has no translation.
+std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, std::u16string_view a2,
+                             std::u16string_view a3);
+
+// The translation with its placeholders removed and every "'" escaped, for use inside a script's
+// string literal.
+std::u16string TranslateAsLiteral(std::u16string_view key);
