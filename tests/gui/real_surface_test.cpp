@@ -1,0 +1,146 @@
+// The GUI on the real drawing surface (under a virtual display): a line of text in the shipped text
+// face and a nine-slice graphic, checked pixel by pixel in the presented frame and saved as a screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gui/graphic.h"
+#include "gui/png_file.h"
+#include "gui/text.h"
+#include "gui/typeface_file.h"
+#include "platform/surface.h"
+#include "platform/testing/recording_surface.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RealSurface : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    ASSERT_TRUE(OpenMainWindow(kWidth, kHeight, u"gui test"));
+    ASSERT_TRUE(OpenWindowSurface());
+  }
+  void TearDown() override {
+    FreeGraphic(-1);
+    FreeTypeface(-1);
+    CloseWindowSurface();
+    CloseMainWindow();
+  }
+  Rgb At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width_ + x) * 3;
+    return {frame_[i], frame_[i + 1], frame_[i + 2]};
+  }
+  static constexpr int kWidth = 480, kHeight = 240;
+  std::vector<uint8_t> frame_;
+  int width_ = 0, height_ = 0;
+};
+
+bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool IsBackground(Rgb c) { return c.r < 20 && c.g < 30 && c.b > 30 && c.b < 70; }
+
+TEST_F(RealSurface, TextAndNineSliceLandWhereTheyMust) {
+  DrawingSurface& surface = CurrentSurface();
+  surface.Clear(0x00301008);  // R 8, G 16, B 48
+
+  // A 30 x 30 picture: a red ring 10 pixels wide around a green centre, drawn 200 x 80 with borders 10.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      bool ring = x < 10 || x >= 20 || y < 10 || y >= 20;
+      rgba.insert(rgba.end(), {uint8_t(ring ? 255 : 0), uint8_t(ring ? 0 : 255), 0, 255});
+    }
+  std::vector<uint8_t> png = EncodePng(30, 30, rgba);
+  ASSERT_NE(CatchGraphic(1, png), nullptr);
+  SetGraphicSize(1, 200, 80);
+  SetGraphicBorders(1, 10, -1, -1, -1, 0);
+  DisplayGraphic(1, 250, 120, -200);
+
+  Typeface* face = LoadTypefaceFile(1, std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->glyphs->atlas, 0);
+  SetTypefaceColor(1, 0xFFFFFF);
+  const float pen_x = 20, pen_y = 30;
+  DrawText(1, pen_x, pen_y, u"HHH Größe", 255, -65535, -65535.0f, -65535.0f);
+
+  // The display face brings its own colours.
+  ASSERT_NE(LoadTypefaceFile(2, std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa64.tf"), nullptr);
+  DrawText(2, 20, 110, u"Ab", 255, -1, -65535.0f, -65535.0f);
+
+  surface.Present();
+  ASSERT_TRUE(surface.ReadFrame(frame_, width_, height_));
+  ASSERT_EQ(width_, kWidth);
+  ASSERT_EQ(height_, kHeight);
+  std::string shot = std::string(QV_BINARY_DIR) + "/gui_real_surface.png";
+  ASSERT_TRUE(SaveScreenshot(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 100u);
+
+  // Nine-slice: the ring keeps its 10 pixels at every side and the centre stretches.
+  const Rgb red{255, 0, 0}, green{0, 255, 0};
+  auto expect = [&](int x, int y, Rgb want, const char* what) {
+    Rgb got = At(x, y);
+    EXPECT_NEAR(got.r, want.r, 8) << what << " at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, 8) << what << " at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, 8) << what << " at " << x << "," << y;
+  };
+  expect(253, 123, red, "top-left corner");
+  expect(446, 196, red, "bottom-right corner");
+  expect(350, 125, red, "top border middle");
+  expect(255, 160, red, "left border middle");
+  expect(263, 160, green, "centre just inside the left border");
+  expect(350, 160, green, "centre");
+  expect(437, 187, green, "centre just inside the bottom-right");
+  EXPECT_TRUE(IsBackground(At(245, 160)));
+  EXPECT_TRUE(IsBackground(At(455, 160)));
+
+  // Text: the left stem of the first H, found in the atlas, must be white on screen; the space after
+  // the third H and the area below the line must stay background.
+  RecordingSurface decoder;
+  Picture atlas = decoder.LoadPictureFromMemory(face->glyphs->atlas_file);
+  ASSERT_NE(atlas, 0);
+  const std::vector<uint8_t>& pixels = decoder.Pixels(atlas);
+  int atlas_width = decoder.PictureWidth(atlas);
+  const Glyph* h = face->glyphs->Find('H');
+  ASSERT_NE(h, nullptr);
+  int best_column = 0, best_count = -1;
+  for (int x = 0; x < h->source_width; ++x) {
+    int count = 0;
+    for (int y = 0; y < h->source_height; ++y)
+      count += pixels[((h->source_y + y) * static_cast<size_t>(atlas_width) + h->source_x + x) * 4 + 3] > 250;
+    if (count > best_count) best_count = count, best_column = x;
+  }
+  ASSERT_GT(best_count, 10);
+  int stem_x = static_cast<int>(pen_x) + h->outlay_x + best_column;
+  int stem_middle_y = static_cast<int>(pen_y) + h->outlay_y + h->source_height / 2;
+  EXPECT_TRUE(IsWhite(At(stem_x, stem_middle_y))) << stem_x << "," << stem_middle_y;
+  EXPECT_TRUE(IsBackground(At(stem_x - 2, stem_middle_y)));
+  int second_stem = stem_x + h->outlay_width;
+  EXPECT_TRUE(IsWhite(At(second_stem, stem_middle_y)));
+
+  int text_width = static_cast<int>(MeasureTextWidth(1, u"HHH Größe", 1));
+  int line = face->glyphs->Find(' ')->outlay_height;
+  int white_inside = 0, white_outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < 240; ++x) {
+      bool inside = x >= pen_x - 2 && x < pen_x + text_width + 2 && y >= pen_y - 2 && y < pen_y + line + 2;
+      if (IsWhite(At(x, y))) (inside ? white_inside : white_outside)++;
+    }
+  EXPECT_GT(white_inside, 200);
+  EXPECT_EQ(white_outside, 0);
+
+  int gold = 0;
+  for (int y = 110; y < 200; ++y)
+    for (int x = 20; x < 200; ++x) {
+      Rgb c = At(x, y);
+      if (c.r > 200 && c.g > 100 && c.g < 245 && c.b < 160) ++gold;
+    }
+  EXPECT_GT(gold, 500);
+}
+
+}  // namespace
