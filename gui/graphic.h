@@ -13,6 +13,8 @@
 #include "platform/surface.h"
 
 inline constexpr float kKeepValue = -65535.0f;
+// Names no graphic ever (unlike 0, which is a slot): what an undefined design graphic holds.
+inline constexpr int64_t kNoGraphic = -2;
 
 struct GraphicFrame {
   Picture picture = 0;

@@ -80,6 +80,9 @@ struct Typeface {
   float clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;
 };
 
+// Names no typeface ever (unlike 0, which is a slot).
+inline constexpr int64_t kNoTypeface = -2;
+
 // `glyphs` null makes a new empty glyph set; otherwise the set is shared.
 Typeface* CreateTypeface(int64_t number, std::shared_ptr<GlyphSet> glyphs);
 Typeface* CopyTypeface(int64_t source, int64_t number);

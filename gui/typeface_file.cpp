@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -49,7 +50,14 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
   return static_cast<uint32_t>(crc);
 }
 
+// Typeface files and atlases are small; a name that leads to a device or a giant file reads as missing.
+constexpr uintmax_t kLargestFile = 64u << 20;
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
+  std::error_code error;
+  ok = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) <= kLargestFile &&
+       !error;
+  if (!ok) return {};
   std::ifstream file(path, std::ios::binary);
   ok = static_cast<bool>(file);
   if (!ok) return {};

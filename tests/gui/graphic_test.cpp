@@ -337,6 +337,8 @@ TEST_F(Graphics, NumbersThatHoldNothingDoNothing) {
   EXPECT_EQ(GraphicSprite(77, 0), 0);
   EXPECT_EQ(AddGraphicFrame(77, 0), nullptr);
   EXPECT_TRUE(surface.draws.empty());
+  EXPECT_EQ(GetGraphic(kNoGraphic), nullptr);
+  DisplayGraphic(kNoGraphic, 0, 0, -200);
   EXPECT_EQ(CreateGraphic(65536), nullptr);
   EXPECT_EQ(CreateGraphic(-5), nullptr);
   // A frame number past the last one changes nothing.

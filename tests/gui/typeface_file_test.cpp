@@ -240,6 +240,8 @@ TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
   bytes[3] ^= 0x40;
   EXPECT_EQ(LoadTypeface(5, bytes, ""), nullptr);
   EXPECT_EQ(LoadTypefaceFile(6, folder + "/missing.tf"), nullptr);
+  EXPECT_EQ(LoadTypefaceFile(6, "/dev/zero"), nullptr);
+  EXPECT_EQ(LoadTypefaceFile(6, folder), nullptr);
 }
 
 TEST_F(TypefaceFiles, XmlReaderDefaultsAndNumberForms) {
