@@ -4,11 +4,35 @@
 #include <cstdint>
 #include <string>
 
+#include "script/leaf_handlers.h"
 #include "script/node.h"
+#include "script/runtime.h"
 
 // Texts built by the library are cut at this many code units, so that a hostile count or a doubling
 // loop cannot exhaust memory.
 inline constexpr size_t kMaxScriptTextLength = size_t(16) * 1024 * 1024;
+
+// Argument k of a call. Constants and local variables, which most operands of design expressions
+// are, are read in place, saving an indirect call each; the reading must stay the same as the
+// readers' in script/leaf_handlers.cpp (a missing slot reads 0).
+inline int64_t IntegerOperand(const ScriptNode* node, int64_t k) {
+  const ScriptNode* argument = Argument(node, k);
+  if (argument->kind == NodeKind::IntegerConstant) return argument->value.integer;
+  if (argument->evaluate.integer == ReadLocalInteger) {
+    const VariableSlot* slot = LocalSlot(argument->value.slot);
+    return slot != nullptr ? slot->value.integer : 0;
+  }
+  return EvaluateIntegerNode(argument);
+}
+inline float FloatOperand(const ScriptNode* node, int64_t k) {
+  const ScriptNode* argument = Argument(node, k);
+  if (argument->kind == NodeKind::FloatConstant) return argument->value.real;
+  if (argument->evaluate.real == ReadLocalFloat) {
+    const VariableSlot* slot = LocalSlot(argument->value.slot);
+    return slot != nullptr ? slot->value.real : 0.0f;
+  }
+  return EvaluateFloatNode(argument);
+}
 
 // Truth: an Integer when not 0, a Float when not 0.0 (-0.0 and NaN are false), a String when not empty.
 inline bool IntegerTruth(int64_t value) { return value != 0; }
@@ -18,8 +42,8 @@ inline bool StringTruth(const std::u16string& value) { return !value.empty(); }
 // Evaluates argument k of a call, typed by the overload's letter, and gives its truth.
 template <ValueType T>
 inline bool ArgumentTruth(const ScriptNode* node, int64_t k) {
-  if constexpr (T == ValueType::Integer) return IntegerTruth(IntegerArgument(node, k));
-  else if constexpr (T == ValueType::Float) return FloatTruth(FloatArgument(node, k));
+  if constexpr (T == ValueType::Integer) return IntegerTruth(IntegerOperand(node, k));
+  else if constexpr (T == ValueType::Float) return FloatTruth(FloatOperand(node, k));
   else return StringTruth(StringArgument(node, k));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/library_common.h"
 #include "script/number_text.h"
 
 namespace {
@@ -43,30 +44,30 @@ inline int OrderExact(double f, int64_t i) {
 
 template <Relation R>
 int64_t CompareIII(const ScriptNode* node) {
-  int64_t a = IntegerArgument(node, 0);
-  int64_t b = IntegerArgument(node, 1);
+  int64_t a = IntegerOperand(node, 0);
+  int64_t b = IntegerOperand(node, 1);
   return Holds<R>(Order(a, b));
 }
 
 template <Relation R>
 int64_t CompareIIF(const ScriptNode* node) {
-  int64_t a = IntegerArgument(node, 0);
-  float b = FloatArgument(node, 1);
+  int64_t a = IntegerOperand(node, 0);
+  float b = FloatOperand(node, 1);
   return Holds<R>(Order(a, FloatToInteger(b)));
 }
 
 template <Relation R>
 int64_t CompareIFI(const ScriptNode* node) {
-  float a = FloatArgument(node, 0);
-  int64_t b = IntegerArgument(node, 1);
+  float a = FloatOperand(node, 0);
+  int64_t b = IntegerOperand(node, 1);
   if (std::isnan(a)) return HoldsForNaN<R>();
   return Holds<R>(OrderExact(a, b));
 }
 
 template <Relation R>
 int64_t CompareIFF(const ScriptNode* node) {
-  float a = FloatArgument(node, 0);
-  float b = FloatArgument(node, 1);
+  float a = FloatOperand(node, 0);
+  float b = FloatOperand(node, 1);
   if (std::isnan(a) || std::isnan(b)) return HoldsForNaN<R>();
   return Holds<R>(Order(double(a), double(b)));
 }

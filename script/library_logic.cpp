@@ -30,8 +30,11 @@ int64_t XOrOf(const ScriptNode* node) {
 
 template <ValueType R>
 auto BranchValue(const ScriptNode* branch) {
-  if constexpr (R == ValueType::Integer) return EvaluateIntegerNode(branch);
-  else if constexpr (R == ValueType::Float) return EvaluateFloatNode(branch);
+  if constexpr (R == ValueType::Integer) {
+    return branch->kind == NodeKind::IntegerConstant ? branch->value.integer : EvaluateIntegerNode(branch);
+  } else if constexpr (R == ValueType::Float) {
+    return branch->kind == NodeKind::FloatConstant ? branch->value.real : EvaluateFloatNode(branch);
+  }
   else return EvaluateStringNode(branch);
 }
 
@@ -97,7 +100,7 @@ int64_t WhileIFF(const ScriptNode* node) { return WhileOf<F, F>(node); }
 int64_t WhileIFS(const ScriptNode* node) { return WhileOf<F, S>(node); }
 int64_t WhileISI(const ScriptNode* node) { return WhileOf<S, I>(node); }
 int64_t WhileISF(const ScriptNode* node) { return WhileOf<S, F>(node); }
-int64_t WhileISS(const ScriptNode* node) { return WhileOf<S, S>(node); }int64_t NotII(const ScriptNode* node) { return IntegerTruth(IntegerArgument(node, 0)) ? 0 : 1; }
-int64_t NotIF(const ScriptNode* node) { return FloatTruth(FloatArgument(node, 0)) ? 0 : 1; }
+int64_t WhileISS(const ScriptNode* node) { return WhileOf<S, S>(node); }int64_t NotII(const ScriptNode* node) { return IntegerTruth(IntegerOperand(node, 0)) ? 0 : 1; }
+int64_t NotIF(const ScriptNode* node) { return FloatTruth(FloatOperand(node, 0)) ? 0 : 1; }
 // Intended: Not of a text gives the text's own truth, not its opposite (Not("") is 0, Not("x") is 1).
 int64_t NotIS(const ScriptNode* node) { return StringTruth(StringArgument(node, 0)) ? 1 : 0; }

@@ -10,8 +10,8 @@ namespace {
 
 template <ValueType T>
 inline double Radians(const ScriptNode* node) {
-  if constexpr (T == ValueType::Integer) return static_cast<double>(IntegerArgument(node, 0));
-  else return static_cast<double>(FloatArgument(node, 0));
+  if constexpr (T == ValueType::Integer) return static_cast<double>(IntegerOperand(node, 0));
+  else return static_cast<double>(FloatOperand(node, 0));
 }
 
 // "Not above high" rather than "below or at high", so that a NaN value yields high.
@@ -24,12 +24,12 @@ inline T Limited(T value, T low, T high) {
 
 }  // namespace
 
-int64_t IntegerII(const ScriptNode* node) { return IntegerArgument(node, 0); }
-float FloatFF(const ScriptNode* node) { return FloatArgument(node, 0); }
+int64_t IntegerII(const ScriptNode* node) { return IntegerOperand(node, 0); }
+float FloatFF(const ScriptNode* node) { return FloatOperand(node, 0); }
 std::u16string StringSS(const ScriptNode* node) { return StringArgument(node, 0); }
 
 std::u16string GetSI(const ScriptNode* node) {
-  IntegerArgument(node, 0);
+  IntegerOperand(node, 0);
   return std::u16string();
 }
 
@@ -41,17 +41,17 @@ float TanFI(const ScriptNode* node) { return static_cast<float>(std::tan(Radians
 float TanFF(const ScriptNode* node) { return static_cast<float>(std::tan(Radians<ValueType::Float>(node))); }
 
 int64_t AbsII(const ScriptNode* node) {
-  int64_t value = IntegerArgument(node, 0);
+  int64_t value = IntegerOperand(node, 0);
   return value < 0 ? WrapSubtract(0, value) : value;
 }
-float AbsFF(const ScriptNode* node) { return std::fabs(FloatArgument(node, 0)); }
+float AbsFF(const ScriptNode* node) { return std::fabs(FloatOperand(node, 0)); }
 
 int64_t SignII(const ScriptNode* node) {
-  int64_t value = IntegerArgument(node, 0);
+  int64_t value = IntegerOperand(node, 0);
   return (value > 0) - (value < 0);
 }
 float SignFF(const ScriptNode* node) {
-  float value = FloatArgument(node, 0);
+  float value = FloatOperand(node, 0);
   if (value > 0.0f) return 1.0f;
   if (value == 0.0f) return 0.0f;
   return -1.0f;
@@ -60,7 +60,7 @@ float SignFF(const ScriptNode* node) {
 int64_t MaxIII(const ScriptNode* node) {
   int64_t result = INT32_MIN;
   for (int64_t k = 0, n = ArgumentCount(node); k < n; ++k) {
-    int64_t value = IntegerArgument(node, k);
+    int64_t value = IntegerOperand(node, k);
     if (value > result) result = value;
   }
   return result;
@@ -69,25 +69,25 @@ int64_t MaxIII(const ScriptNode* node) {
 int64_t MinIII(const ScriptNode* node) {
   int64_t result = INT32_MAX;
   for (int64_t k = 0, n = ArgumentCount(node); k < n; ++k) {
-    int64_t value = IntegerArgument(node, k);
+    int64_t value = IntegerOperand(node, k);
     if (value < result) result = value;
   }
   return result;
 }
 
 float LimitFFFF(const ScriptNode* node) {
-  float value = FloatArgument(node, 0);
-  float low = FloatArgument(node, 1);
-  float high = FloatArgument(node, 2);
+  float value = FloatOperand(node, 0);
+  float low = FloatOperand(node, 1);
+  float high = FloatOperand(node, 2);
   return Limited(value, low, high);
 }
 
 int64_t LimitIIII(const ScriptNode* node) {
-  int64_t value = IntegerArgument(node, 0);
-  int64_t low = IntegerArgument(node, 1);
-  int64_t high = IntegerArgument(node, 2);
+  int64_t value = IntegerOperand(node, 0);
+  int64_t low = IntegerOperand(node, 1);
+  int64_t high = IntegerOperand(node, 2);
   return Limited(value, low, high);
 }
 
 int64_t TimeI(const ScriptNode*) { return NowMilliseconds(); }
-int64_t DebugII(const ScriptNode* node) { return IntegerArgument(node, 0); }
+int64_t DebugII(const ScriptNode* node) { return IntegerOperand(node, 0); }

@@ -9,7 +9,7 @@
 int64_t LengthIS(const ScriptNode* node) { return static_cast<int64_t>(StringArgument(node, 0).size()); }
 
 std::u16string PartSSI(const ScriptNode* node) {
-  int64_t start = SaturateTo32(IntegerArgument(node, 1));
+  int64_t start = SaturateTo32(IntegerOperand(node, 1));
   std::u16string text = StringArgument(node, 0);
   if (start < 1) start = 1;
   if (static_cast<uint64_t>(start) > text.size()) return std::u16string();
@@ -18,8 +18,8 @@ std::u16string PartSSI(const ScriptNode* node) {
 }
 
 std::u16string PartSSII(const ScriptNode* node) {
-  int64_t count = SaturateTo32(IntegerArgument(node, 2));
-  int64_t start = SaturateTo32(IntegerArgument(node, 1));
+  int64_t count = SaturateTo32(IntegerOperand(node, 2));
+  int64_t start = SaturateTo32(IntegerOperand(node, 1));
   std::u16string text = StringArgument(node, 0);
   if (start < 1) start = 1;
   if (count < 0) count = 0;
@@ -31,7 +31,7 @@ std::u16string PartSSII(const ScriptNode* node) {
 
 std::u16string SpaceSIS(const ScriptNode* node) {
   std::u16string text = StringArgument(node, 1);
-  int64_t count = SaturateTo32(IntegerArgument(node, 0));
+  int64_t count = SaturateTo32(IntegerOperand(node, 0));
   if (count < 1 || text.empty()) return std::u16string();
   size_t length = std::min(static_cast<size_t>(count), kMaxScriptTextLength);
   return std::u16string(length, text[0]);
@@ -53,7 +53,7 @@ std::u16string StringField(std::u16string_view text, int64_t n, std::u16string_v
 
 std::u16string StringFieldSSIS(const ScriptNode* node) {
   std::u16string separator = StringArgument(node, 2);
-  int64_t n = SaturateTo32(IntegerArgument(node, 1));
+  int64_t n = SaturateTo32(IntegerOperand(node, 1));
   std::u16string text = StringArgument(node, 0);
   return StringField(text, n, separator);
 }
@@ -130,7 +130,7 @@ int64_t CountIS(const ScriptNode* node) { return CountListElements(StringArgumen
 
 std::u16string TakeSSI(const ScriptNode* node) {
   std::u16string list = StringArgument(node, 0);
-  int64_t n = SaturateTo32(IntegerArgument(node, 1));
+  int64_t n = SaturateTo32(IntegerOperand(node, 1));
   return TakeListElement(list, n);
 }
 
@@ -151,8 +151,8 @@ int64_t BlendColours(int64_t colour1, int64_t colour2, float factor) {
 }
 
 int64_t BlendIIIF(const ScriptNode* node) {
-  float factor = FloatArgument(node, 2);
-  int64_t colour1 = IntegerArgument(node, 0);
-  int64_t colour2 = IntegerArgument(node, 1);
+  float factor = FloatOperand(node, 2);
+  int64_t colour1 = IntegerOperand(node, 0);
+  int64_t colour2 = IntegerOperand(node, 1);
   return BlendColours(colour1, colour2, factor);
 }
