@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   set.attributes["PixelSize"] = std::to_string(pixel_size);
   set.attributes["LineHeight"] = std::to_string(line);
   set.attributes["Baseline"] = std::to_string(ascender);
-  set.attributes["Coloured"] = coloured ? "1" : "0";
+  set.attributes["Coloured"] = std::to_string(coloured ? 1 : 0);
   int64_t ok = SaveTypefaceBinary(*typeface, output);
   std::printf("%s: %zu glyphs, %d kerning pairs, atlas %dx%d, line %d\n", output.c_str(), glyphs.size(), pairs,
               atlas_width, atlas_height, line);
