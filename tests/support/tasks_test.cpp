@@ -293,6 +293,27 @@ TEST_F(Tasks, FreeingARunningWorkerOnlyMarksItAndReleasesItsNumberAtOnce) {
   FreeTask(5);
 }
 
+TEST_F(Tasks, CreatingIntoTheSlotOfARunningWorkerOnlyMarksTheWorker) {
+  release_worker = false;
+  worker_saw_end = 0;
+  int64_t worker = CreateTask(5, WaitsForRelease, kThreadTask, 0, kAfterNoTask);
+  last_worker_ = worker;
+  int64_t replacement = CreateTask(5, WaitsForRelease, kThreadTask, 0, kAfterNoTask);
+  EXPECT_NE(replacement, worker);
+  EXPECT_EQ(FindTask(5), replacement);
+  EXPECT_EQ(IsTaskEndRequested(worker), 1);
+  EXPECT_EQ(IsTaskEndRequested(replacement), 0);
+  EXPECT_EQ(CountTasks(-1), 1);
+  release_worker = true;
+  ASSERT_TRUE(WaitFor([&] { return IsTaskFinished(5) == 1; }));
+  EXPECT_TRUE(WaitFor([&] {
+    RunDueTasks();
+    return IsTaskEndRequested(worker) == 0;
+  }));
+  EXPECT_EQ(FindTask(5), replacement) << "freeing the old worker left the new one alone";
+  FreeTask(5);
+}
+
 TEST_F(Tasks, FreeingEverythingMarksRunningWorkersAndLaterPassesFreeThem) {
   release_worker = false;
   int64_t worker = CreateTask(-1, WaitsForRelease, kThreadTask, 0, kAfterNoTask);

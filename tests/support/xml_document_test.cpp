@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/paths.h"
+
 namespace {
 
 std::u16string AttributeValue(const XmlNode* node, std::u16string_view name) {
@@ -173,6 +175,16 @@ TEST_F(XmlFiles, AFileIsReadInTheEncodingItDeclares) {
     ASSERT_EQ(LoadXmlDocument(doc, Write("a.xml", c.bytes), kXmlFromFile), 1);
     EXPECT_EQ(XmlRoot(doc).text, c.text);
   }
+}
+
+TEST_F(XmlFiles, RelativePathsHangOffTheProgramFolderWhateverTheirCase) {
+  std::filesystem::create_directories(folder / "Resources" / "Cards");
+  Write("Resources/Cards/Cards.xml", "<Cards><Card Name=\"x\"/></Cards>");
+  SetProgramFolder(folder.string());
+  XmlDocument doc;
+  EXPECT_EQ(LoadXmlDocument(doc, u"resources\\cards\\cards.xml", kXmlFromFile), 1);
+  SetProgramFolder("");
+  EXPECT_EQ(AttributeValue(XmlNodeAtPath(doc, u"/Cards/Card"), u"Name"), u"x");
 }
 
 TEST_F(XmlFiles, AMalformedFileKeepsTheOldTree) {
