@@ -55,6 +55,12 @@ void SetCorners(Picture picture, const ProjectedPoint& a, const ProjectedPoint& 
   CurrentSurface().SetPictureCornersWithDepth(picture, corners);
 }
 
+// Character 0 ends a text wherever it stands, for measuring and drawing alike.
+std::u16string_view UpToEnd(std::u16string_view text) {
+  size_t end = text.find(u'\0');
+  return end == std::u16string_view::npos ? text : text.substr(0, end);
+}
+
 }  // namespace
 
 int64_t BreakTextLine(const Typeface& typeface, std::u16string_view text, float size, float& width,
@@ -107,6 +113,7 @@ void MeasureText(int64_t number, std::u16string_view text, float& width, float& 
   const Typeface* typeface = GetTypeface(number);
   if (!typeface || !typeface->glyphs) return;
   if (size == kOwnValue) size = typeface->style.size;
+  text = UpToEnd(text);
   size_t position = 0;
   while (position < text.size()) {
     float line_width = 0, line_height = 0;
@@ -133,6 +140,7 @@ float MeasureTextHeight(int64_t typeface, std::u16string_view text, float size) 
 void DrawText(int64_t number, float x, float y, std::u16string_view text, int64_t transparency,
               int64_t colour, float size, float italic) {
   const Typeface* typeface = GetTypeface(number);
+  text = UpToEnd(text);
   if (!typeface || !typeface->glyphs || text.empty()) return;
   const GlyphSet& set = *typeface->glyphs;
   if (set.atlas == 0) return;

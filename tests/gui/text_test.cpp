@@ -258,6 +258,91 @@ TEST_F(Text, Clipping) {
   }
 }
 
+TEST_F(Text, ArgumentsOverrideTheTypefacesOwnValues) {
+  SetTypefaceColor(1, 0x112233);
+  SetTypefaceTransparency(1, 50);
+  SetTypefaceSize(1, 2, 1);
+  struct Case {
+    const char* name;
+    int64_t transparency, colour;
+    float size;
+    DrawKind kind;
+    int intensity;
+    uint32_t rgb;
+    float right;  // right edge of the first glyph
+  };
+  const Case cases[] = {
+      {"own values", -65535, -65535, -65535.0f, DrawKind::kColour, 50, 0x112233, 20},
+      {"given values", 200, 0x445566, 1, DrawKind::kColour, 200, 0x445566, 10},
+      {"atlas colours", 255, -1, 3, DrawKind::kIntensity, 255, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.draws.clear();
+    DrawText(1, 0, 0, u"AB", c.transparency, c.colour, c.size, -65535.0f);
+    ASSERT_EQ(surface.draws.size(), 2u);
+    EXPECT_EQ(surface.draws[0].kind, c.kind);
+    EXPECT_EQ(surface.draws[0].intensity, c.intensity);
+    EXPECT_EQ(surface.draws[0].colour, c.rgb);
+    EXPECT_NEAR(surface.draws[0].corners[1].x, c.right, 1e-4);
+    EXPECT_NEAR(surface.draws[1].corners[0].x, c.right, 1e-4);
+  }
+}
+
+TEST_F(Text, LetterSpacingAndKerningMoveThePenWhenDrawing) {
+  SetTypefaceSpacing(1, 4, 0);
+  Draw(u"AVA");
+  ASSERT_EQ(surface.draws.size(), 3u);
+  ExpectCorner(surface.draws[1].corners[0], 11, 0);  // 10 + 4 - 3
+  ExpectCorner(surface.draws[2].corners[0], 25, 0);
+  face->kerning = 0;
+  Draw(u"AV");
+  ExpectCorner(surface.draws[1].corners[0], 14, 0);
+}
+
+TEST_F(Text, VerticalAlignmentPicksTheSlantPivot) {
+  // With the block anchored at its bottom (av = 1), the top of an italic glyph shifts right by its
+  // height times the slant, so the glyph's bottom-left stays on the pen.
+  SetTypefaceItalic(1, 45);
+  SetTypefaceAlignment(1, 0, 1);
+  Draw(u"A", 0, 100);
+  ASSERT_EQ(surface.draws.size(), 1u);
+  ExpectCorner(surface.draws[0].corners[0], 20, 80);
+  ExpectCorner(surface.draws[0].corners[3], 0, 100);
+}
+
+TEST_F(Text, WrappedLinesAreEachCentredInTheBlock) {
+  face->style.wrap_width = 45;
+  SetTypefaceAlignment(1, 0.5f, 0);
+  Draw(u"AAAA BB", 100, 0);
+  // Lines "AAAA " (40 wide) and "BB" (20 wide) in a block 40 wide.
+  ASSERT_EQ(surface.draws.size(), 6u);
+  ExpectCorner(surface.draws[0].corners[0], 80, 0);
+  ExpectCorner(surface.draws[4].corners[0], 90, 20);
+  ExpectCorner(surface.draws[5].corners[1], 110, 20);
+}
+
+TEST_F(Text, RotationAboutTheViewAxisTurnsTheGlyphs) {
+  SetTypefaceRotation(1, 90, 0, 0);
+  Draw(u"A", 50, 50);
+  ASSERT_EQ(surface.draws.size(), 1u);
+  const auto& k = surface.draws[0].corners;
+  // The matrix row (cos a, -sin a) maps the glyph's x axis onto the screen's y axis.
+  EXPECT_NEAR(k[0].x, 50, 1e-3);
+  EXPECT_NEAR(k[0].y, 50, 1e-3);
+  EXPECT_NEAR(k[1].x - k[0].x, 0, 1e-3);
+  EXPECT_NEAR(std::fabs(k[1].y - k[0].y), 10, 1e-3);
+  EXPECT_NEAR(std::fabs(k[3].x - k[0].x), 20, 1e-3);
+}
+
+TEST_F(Text, CharacterZeroEndsTheTextForDrawingAndMeasuring) {
+  std::u16string text(u"AB\0B\nBBBB", 10);
+  Draw(text);
+  EXPECT_EQ(surface.draws.size(), 2u);
+  EXPECT_FLOAT_EQ(MeasureTextWidth(1, text, 1), 20);
+  EXPECT_FLOAT_EQ(MeasureTextHeight(1, text, 1), 20);
+}
+
 TEST_F(Text, NothingIsDrawnForEmptyTextMissingTypefaceOrAtlas) {
   Draw(u"");
   EXPECT_TRUE(surface.draws.empty());
