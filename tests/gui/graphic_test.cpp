@@ -239,6 +239,105 @@ TEST_F(Graphics, NineSliceDrawsNineCellsRowByRow) {
   ExpectCorner(surface.draws[4].corners[2], 85, 55, 200);
 }
 
+TEST_F(Graphics, NineSliceRowsAreCutInTheirRatioToo) {
+  CreateGraphic(1);
+  AddGraphicFrame(1, SolidPicture(30, 40));
+  SetGraphicRegion(1, 0, 0, 30, 40, 0);
+  SetGraphicSize(1, 30, 10);
+  SetGraphicBorders(1, 12, 0, 4, 0, 0);  // top 12, bottom 4: 16 > 10
+  DisplayGraphic(1, 0, 0, -200);
+  // Only the middle column has width; its three rows meet at 10 * 12 / 16 = 7.5.
+  ASSERT_EQ(surface.draws.size(), 3u);
+  EXPECT_NEAR(surface.draws[0].corners[3].y, 7.5f, 1e-4);
+  EXPECT_NEAR(surface.draws[2].corners[0].y, 7.5f, 1e-4);
+  EXPECT_EQ(surface.draws[0].source_height, 8);   // 12 * 10 / 16 = 7.5, rounded to even
+  EXPECT_EQ(surface.draws[2].source_y, 38);       // 40 - 4 * 10 / 16 = 37.5, rounded to even
+  EXPECT_EQ(surface.draws[1].source_y, 8);
+  EXPECT_EQ(surface.draws[1].source_height, 30);
+}
+
+TEST_F(Graphics, RotatedNineSliceProjectsEveryGridPoint) {
+  CreateGraphic(1);
+  AddGraphicFrame(1, SolidPicture(30, 30));
+  SetGraphicSize(1, 60, 60);
+  SetGraphicOrigin(1, 0.5f, -1);
+  SetGraphicBorders(1, 10, -1, -1, -1, 0);
+  SetGraphicRotation(1, 30, 20, 10);
+  DisplayGraphic(1, 400, 300, -250);
+  ASSERT_EQ(surface.draws.size(), 9u);
+  const Matrix3& m = GetGraphic(1)->rotation;
+  ProjectedPoint centre_top_left = ProjectPoint(-20, -20, m, 400, 300, -250);
+  ProjectedPoint centre_bottom_right = ProjectPoint(20, 20, m, 400, 300, -250);
+  ExpectCorner(surface.draws[4].corners[0], centre_top_left.x, centre_top_left.y, centre_top_left.depth);
+  ExpectCorner(surface.draws[4].corners[2], centre_bottom_right.x, centre_bottom_right.y,
+               centre_bottom_right.depth);
+  // Neighbouring cells share their corners.
+  ExpectCorner(surface.draws[3].corners[1], centre_top_left.x, centre_top_left.y, centre_top_left.depth);
+}
+
+TEST_F(Graphics, RotationMatrixRows) {
+  struct Case {
+    float a, b, c;
+    float expected[3][3];
+  };
+  const Case cases[] = {
+      {0, 0, 0, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      {90, 0, 0, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+      {0, 90, 0, {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}},
+      {0, 0, 90, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    Matrix3 m = RotationMatrix(c.a, c.b, c.c);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m.m[i][j], c.expected[i][j], 1e-6) << c.a << c.b << c.c << i << j;
+  }
+}
+
+TEST_F(Graphics, BackFaceIsTintedWithTheFramesColour) {
+  CreateGraphic(1);
+  AddGraphicFrame(1, SolidPicture(8, 8));
+  SetGraphicBackFace(1, -1);
+  SetGraphicColor(1, 0x80204060, 0);
+  SetGraphicRotation(1, 0, 180, 0);
+  DisplayGraphic(1, 0, 0, -200);
+  ASSERT_EQ(surface.draws.size(), 1u);
+  EXPECT_EQ(surface.draws[0].kind, DrawKind::kColour);
+  EXPECT_EQ(surface.draws[0].intensity, 0x80);
+  EXPECT_EQ(surface.draws[0].colour, 0x204060u);
+}
+
+TEST_F(Graphics, DefaultGraphicSeedsNewGraphicsAndFrames) {
+  SetGraphicOrigin(-1, 0.5f, -1);
+  SetGraphicColor(-1, 0xFF0000FF, 0);
+  SetGraphicBlendMode(-1, kBlendOne, kBlendOne, 0);
+  CreateGraphic(1);
+  AddGraphicFrame(1, SolidPicture(8, 8));
+  const Graphic* g = GetGraphic(1);
+  EXPECT_EQ(g->origin_x, 0.5f);
+  EXPECT_EQ(g->frames[0].colour, 0xFF0000FF);
+  EXPECT_EQ(g->frames[0].blend_source, kBlendOne);
+  SetGraphicOrigin(-1, 0, 0);
+  SetGraphicColor(-1, -1, 0);
+  SetGraphicBlendMode(-1, kBlendSourceAlpha, kBlendInverseSourceAlpha, 0);
+}
+
+TEST_F(Graphics, FreeingEveryGraphicFreesEveryPicture) {
+  CreateGraphic(1);
+  Picture a = SolidPicture(4, 4);
+  AddGraphicFrame(1, a);
+  SetGraphicBackFace(1, -1);
+  Picture back = GetGraphic(1)->frames[0].back_face;
+  CloneGraphic(1, -1);
+  Graphic* other = CreateGraphic(-1);
+  Picture b = SolidPicture(4, 4);
+  AddGraphicFrame(other->number, b);
+  FreeGraphic(-1);
+  EXPECT_FALSE(surface.PictureExists(a));
+  EXPECT_FALSE(surface.PictureExists(back));
+  EXPECT_FALSE(surface.PictureExists(b));
+  EXPECT_NE(GetGraphic(-1), nullptr);  // the default graphic stays
+}
+
 TEST_F(Graphics, BorderRules) {
   CreateGraphic(1);
   AddGraphicFrame(1, SolidPicture(30, 30));
