@@ -235,6 +235,55 @@ TEST_F(TypefaceFiles, DamagedBinaryFilesLoadOnlyWhatIsValid) {
   }
 }
 
+// Builds a chunked file by hand: magic, then (type, payload) chunks with correct checksums.
+std::vector<uint8_t> ChunkedFile(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& chunks) {
+  std::vector<uint8_t> out = {0x54, 0x83, 0x7C, 0x31, 0x2E, 0x34, 0x30, 0x7C};
+  for (const auto& [type, data] : chunks) {
+    std::vector<uint8_t> payload(4);
+    SetLe32(payload, 0, static_cast<uint32_t>(type));
+    payload.insert(payload.end(), data.begin(), data.end());
+    size_t at = out.size();
+    out.resize(at + 8);
+    SetLe32(out, at, static_cast<uint32_t>(payload.size()));
+    SetLe32(out, at + 4, static_cast<uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size()))));
+    out.insert(out.end(), payload.begin(), payload.end());
+  }
+  return out;
+}
+
+TEST_F(TypefaceFiles, LaterChunksAddToOrReplaceEarlierOnes) {
+  std::vector<uint8_t> small = EncodePng(1, 1, std::vector<uint8_t>(4, 9));
+  std::vector<uint8_t> big = EncodePng(3, 2, std::vector<uint8_t>(24, 7));
+  std::vector<uint8_t> attributes1 = {1, 0, 0, 0, 'N', 0, 'a', 0};
+  std::vector<uint8_t> attributes2 = {2, 0, 0, 0, 'N', 0, 'b', 0, 'M', 0, 0};
+  std::vector<uint8_t> glyph = {1, 0, 0, 0, 'A', 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0};
+  std::vector<uint8_t> bytes =
+      ChunkedFile({{1, small}, {4, attributes1}, {2, glyph}, {1, big}, {4, attributes2}, {0, {}}, {2, glyph}});
+  Typeface* t = LoadTypeface(1, bytes, "");
+  ASSERT_NE(t, nullptr);
+  const GlyphSet& set = *t->glyphs;
+  EXPECT_EQ(surface.PictureWidth(set.atlas), 3);
+  EXPECT_EQ(set.flipped_height, 2);
+  EXPECT_EQ(set.atlas_file, big);
+  EXPECT_EQ(surface.freed.size(), 2u);  // the first atlas and its flipped copy
+  EXPECT_EQ(set.attributes.at("N"), "b");
+  EXPECT_EQ(set.attributes.at("M"), "");
+  ASSERT_EQ(set.glyphs.size(), 1u);  // nothing after the end chunk
+  const Glyph* a = set.Find('A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->outlay_x, 1);
+  EXPECT_EQ(a->source_height, 8);
+  // A picture chunk that does not decode leaves the typeface without a picture.
+  Typeface* broken = LoadTypeface(2, ChunkedFile({{1, {1, 2, 3}}, {2, glyph}}), "");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->glyphs->atlas, 0);
+  EXPECT_EQ(broken->glyphs->glyphs.size(), 1u);
+  // Nothing but the magic is an empty typeface.
+  Typeface* empty = LoadTypeface(3, ChunkedFile({}), "");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->glyphs->glyphs.empty());
+}
+
 TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
   std::vector<uint8_t> bytes = TypefaceBinary(*Sample(1));
   bytes[3] ^= 0x40;
