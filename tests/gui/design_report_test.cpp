@@ -1,6 +1,8 @@
 // The design error report: each message exactly as shown, node paths, and the report window call.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gui/design_report.h"
 #include "gui/xml_document.h"
 #include "platform/core/utf.h"
@@ -65,6 +67,16 @@ TEST(DesignReport, ShowFatalReportUsesTheReportWindowWithItsTitle) {
   ASSERT_EQ(window.reports.size(), 1u);
   EXPECT_EQ(window.reports[0].title, u"GraphicalUserInterface - Report");
   EXPECT_EQ(window.reports[0].text, u"Design-Name 'A' wurde bereits definiert!");
+}
+
+TEST(DesignReportDeathTest, WithoutAWindowTheReportGoesToStandardErrorAndEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        SetCurrentFatalReportWindow(nullptr);
+        ShowFatalReport(DesignFileNotLoadedMessage(u"Interface/Controls.xml"));
+        std::_Exit(0);  // not reached
+      },
+      ::testing::ExitedWithCode(1), "GraphicalUserInterface - Report\nDesigndatei 'Controls.xml' konnte nicht");
 }
 
 }  // namespace
