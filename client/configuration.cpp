@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "client/settings_file.h"
+#include "client/shell_platform.h"
 #include "client/window_sizes.h"
 #include "platform/core/utf.h"
 
@@ -136,7 +137,10 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
   BuildWindowSizes(session, WindowSizes(), displays);
 }
 
-void LoadConfiguration() { LoadConfigurationFrom(Displays(), UserLanguage()); }
+void LoadConfiguration() {
+  // Without a graphical session there are no displays to ask (and start-up ends at the display).
+  LoadConfigurationFrom(DesktopSessionAvailable() ? Displays() : std::vector<DisplaySize>{}, UserLanguage());
+}
 
 bool SaveConfiguration() {
   const ClientSession& session = Session();

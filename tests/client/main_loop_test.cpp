@@ -1,0 +1,258 @@
+// The client shell without a display: start-up order, display set-up, the loop's phases, window drag,
+// named events by control number, screenshots and Quit.
+#include "client/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/client_session.h"
+#include "client/client_steps.h"
+#include "client/display.h"
+#include "client/main_program.h"
+#include "client/screenshot.h"
+#include "client/ui_scale.h"
+#include "platform/core/utf.h"
+#include "platform/testing/recording_surface.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/shell_fakes.h"
+
+namespace {
+
+WindowEvent Event(WindowEventKind kind, int x = -1, int y = -1, int item = 0) {
+  WindowEvent event;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  event.item = item;
+  return event;
+}
+
+void Log(const char* step) { Fake().log.push_back(step); }
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetClientState();
+    CurrentWindowDrag() = WindowDrag{};
+    Session().Width = 1600;
+    Session().Height = 900;
+    Session().DataFolder = Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/");
+  }
+  void TearDown() override {
+    ResetClientState();
+    CurrentWindowDrag() = WindowDrag{};
+  }
+
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+  ScopedFakeShell shell;
+  RecordingSurface surface{1600, 900};
+  ScopedSurface installed{surface};
+};
+
+TEST_F(ShellTest, StartUpRunsItsStepsInOrderThenReadsTheConfigurationAndOpensTheDisplay) {
+  ClientStepTable& steps = ClientSteps();
+  steps.create_records = [] { Log("records"); };
+  steps.set_up_graphics = [] { Log("graphics"); };
+  steps.create_locks = [] { Log("locks"); };
+  steps.register_script_library = [] { Log("script library"); };
+  steps.create_game_tables = [] { Log("game tables"); };
+  steps.start_codecs = [] { Log("codecs"); };
+  steps.load_resources = [](bool first_time) { Log(first_time ? "resources first" : "resources again"); };
+  steps.board_geometry = [] { Log("board"); };
+  steps.build_user_interface = [] { Log("interface"); };
+  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", "[Window]\r\nWidth=1280\r\nHeight=720\r\n");
+
+  StartClient();
+
+  EXPECT_EQ(Fake().log, (std::vector<std::string>{"records", "graphics", "locks", "script library", "game tables",
+                                                   "codecs", "open_window", "open_surface", "resources first",
+                                                   "board", "interface"}));
+  ASSERT_EQ(Fake().opened.size(), 1u);
+  EXPECT_EQ(Fake().opened[0], "1280x720 Quorvel - Version 0.4.1.362 Alpha");
+  EXPECT_EQ(Fake().shortcuts, (std::vector<std::pair<int, int>>{{123, 1}}));
+  EXPECT_EQ(CurrentUiScale().scale, 0.8f);
+  EXPECT_EQ(CurrentUiScale().card_width, 58);
+  EXPECT_GE(Session().WindowSizeCount, 1);
+  EXPECT_TRUE(Fake().end_codes.empty());
+}
+
+TEST_F(ShellTest, WithoutADisplayStartUpEndsWithAnErrorInsteadOfRunningBlind) {
+  for (bool display : {false, true}) {
+    Fake().display = display;
+    Fake().window_opens = false;
+    Fake().end_codes.clear();
+    testing::internal::CaptureStderr();
+    ApplyDisplaySize(true);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Fake().end_codes, std::vector<int>{1});
+    EXPECT_NE(message.find("no display"), std::string::npos) << message;
+  }
+}
+
+TEST_F(ShellTest, EventPhaseDrainsEveryEventAndFramePhaseRunsInOrder) {
+  ClientStepTable& steps = ClientSteps();
+  steps.input_pass = [](const WindowEvent& event) -> int64_t {
+    Fake().log.push_back("input " + std::to_string(event.kind));
+    return 0;
+  };
+  steps.run_due_tasks = [] { Log("tasks"); };
+  steps.collect_task_results = [] { Log("results"); };
+  steps.poll_server = [] { Log("server"); };
+  steps.tutorial_frame_step = [] { Log("tutorial"); };
+  steps.draw_frame = [] { Log("draw"); };
+  Fake().events = {Event(kWindowMouseMove, 5, 5), Event(kWindowKeyDown), Event(kWindowRightUp)};
+
+  EXPECT_TRUE(RunEventPhase());
+  RunFramePhase();
+  // The input pass also runs for the final empty poll; no server without a connection, no tutorial.
+  EXPECT_EQ(Fake().log, (std::vector<std::string>{"input 6", "input 8", "input 5", "input 0", "tasks", "results",
+                                                   "draw"}));
+  EXPECT_EQ(surface.clears, 1);
+  EXPECT_EQ(surface.presents, 1);
+}
+
+TEST_F(ShellTest, ServerIsPolledOnlyWithAConnectionAndNoTask) {
+  static bool task_exists = false;
+  ClientStepTable& steps = ClientSteps();
+  steps.any_task_exists = [] { return task_exists; };
+  steps.poll_server = [] { Log("server"); };
+  steps.tutorial_frame_step = [] { Log("tutorial"); };
+  const struct {
+    int64_t connection;
+    bool task;
+    int64_t tutorial;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0, false, 0, {}},
+      {7, true, 0, {}},
+      {7, false, 0, {"server"}},
+      {0, true, 3, {"tutorial"}},
+  };
+  for (const auto& c : cases) {
+    Fake().log.clear();
+    Session().Connection = c.connection;
+    Session().TutorialStep = c.tutorial;
+    task_exists = c.task;
+    RunFramePhase();
+    EXPECT_EQ(Fake().log, c.expected) << c.connection << c.task << c.tutorial;
+  }
+}
+
+TEST_F(ShellTest, NamedEventsAreHandledByControlNumber) {
+  static std::vector<std::pair<int64_t, std::u16string>> queue;
+  static std::vector<std::string> handled;
+  queue = {{5, u"Click"}, {170, u"Change"}, {171, u"Click"}, {-1, u"Click"}, {6, u"Click"}};
+  handled.clear();
+  ClientStepTable& steps = ClientSteps();
+  steps.input_pass = [](const WindowEvent&) -> int64_t { return static_cast<int64_t>(queue.size()); };
+  steps.next_control_event = [](int64_t& control, std::u16string& name) {
+    if (queue.empty()) return false;
+    control = queue.front().first;
+    name = queue.front().second;
+    queue.erase(queue.begin());
+    return true;
+  };
+  ControlEventHandler* handlers = ControlEventHandlers();
+  auto record = [](int64_t control, const std::u16string& name) {
+    handled.push_back(std::to_string(control) + " " + Utf16ToUtf8(name));
+  };
+  handlers[5] = record;
+  handlers[170] = record;
+  EXPECT_TRUE(RunEventPhase());
+  handlers[5] = nullptr;
+  handlers[170] = nullptr;
+  // 171 and -1 are no controls; 6 has no handler.
+  EXPECT_EQ(handled, (std::vector<std::string>{"5 Click", "170 Change"}));
+  EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(ShellTest, LeftPressInTheTopStripStartsADrag) {
+  const struct {
+    int x, y;
+    bool drags;
+  } cases[] = {
+      {0, 0, true}, {1449, 24, true}, {1450, 10, false}, {1599, 0, false}, {10, 25, false}, {700, 400, false},
+  };
+  for (const auto& c : cases) {
+    CurrentWindowDrag() = WindowDrag{};
+    Fake().mouse_x = 160 + c.x;
+    Fake().mouse_y = 90 + c.y;
+    Fake().events = {Event(kWindowLeftDown, c.x, c.y)};
+    RunEventPhase();
+    EXPECT_EQ(CurrentWindowDrag().Active, c.drags) << c.x << "," << c.y;
+    if (c.drags) {
+      EXPECT_EQ(CurrentWindowDrag().GrabX, c.x);
+      EXPECT_EQ(CurrentWindowDrag().GrabY, c.y);
+    }
+  }
+}
+
+TEST_F(ShellTest, DraggedWindowFollowsTheMouseUntilAnyRelease) {
+  static int releases = 0;
+  releases = 0;
+  ClientSteps().left_button_released = [] { ++releases; };
+  Fake().mouse_x = 160 + 100;
+  Fake().mouse_y = 90 + 10;
+  Fake().events = {Event(kWindowLeftDown, 100, 10)};
+  RunEventPhase();
+  // The press itself starts the drag; the final empty poll already follows the (unmoved) mouse.
+  EXPECT_EQ(Fake().moves, (std::vector<std::pair<int, int>>{{160, 90}}));
+
+  // Two moves arrive, then nothing: the window is moved for each event and for the final empty poll.
+  Fake().moves.clear();
+  Fake().mouse_x = 400;
+  Fake().mouse_y = 300;
+  Fake().events = {Event(kWindowMouseMove, 40, 200), Event(kWindowMouseMove, 40, 200)};
+  RunEventPhase();
+  ASSERT_EQ(Fake().moves.size(), 3u);
+  EXPECT_EQ(Fake().moves.back(), std::make_pair(300, 290));
+
+  // The release ends the drag wherever it happens, and the release rule still runs.
+  Fake().events = {Event(kWindowLeftUp, 800, 500)};
+  RunEventPhase();
+  EXPECT_FALSE(CurrentWindowDrag().Active);
+  EXPECT_EQ(releases, 1);
+  Fake().moves.clear();
+  Fake().mouse_x = 0;
+  RunEventPhase();
+  EXPECT_TRUE(Fake().moves.empty());
+}
+
+TEST_F(ShellTest, CloseRequestSavesTheConfigurationAndEndsWithZero) {
+  Session().ServerPort = 7100;
+  Fake().events = {Event(kWindowClose), Event(kWindowShortcut, -1, -1, 1)};
+  EXPECT_FALSE(RunEventPhase());
+  EXPECT_EQ(Fake().end_codes, std::vector<int>{0});
+  std::string saved = ReadFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini");
+  EXPECT_NE(saved.find("ServerPort = 7100\r\n"), std::string::npos);
+  // Nothing after the close request is taken.
+  EXPECT_EQ(Fake().events.size(), 1u);
+  EXPECT_TRUE(Fake().screenshots.empty());
+}
+
+TEST_F(ShellTest, F12SavesNumberedScreenshotsInTheConfigurationFolder) {
+  const std::string expected_folder = folder.path() + "/Halvenmark/Quorvel/";
+  ASSERT_FALSE(std::filesystem::exists(expected_folder));
+  Fake().events = {Event(kWindowShortcut, -1, -1, 1), Event(kWindowShortcut, -1, -1, 2),
+                   Event(kWindowShortcut, -1, -1, 1), Event(kWindowShortcut, -1, -1, 1)};
+  RunEventPhase();
+  EXPECT_EQ(Fake().screenshots,
+            (std::vector<std::string>{expected_folder + "26-03-05-14-07-09.png", expected_folder + "26-03-05-14-07-09-2.png",
+                                      expected_folder + "26-03-05-14-07-09-3.png"}));
+}
+
+TEST(ScreenshotNames, TwoDigitFields) {
+  const struct {
+    LocalDateTime time;
+    const char* name;
+  } cases[] = {
+      {{2026, 3, 5, 14, 7, 9}, "26-03-05-14-07-09"},
+      {{2000, 12, 31, 23, 59, 59}, "00-12-31-23-59-59"},
+      {{2109, 1, 1, 0, 0, 0}, "09-01-01-00-00-00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScreenshotName(c.time), c.name);
+}
+
+}  // namespace
