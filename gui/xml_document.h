@@ -39,7 +39,7 @@ XmlDocument ParseXml(std::string_view text);
 // same name carries its 1-based position among them in brackets.
 std::string XmlNodePath(const XmlElement& element);
 
-// Escapes &, <, > and quotes for attribute values and text.
+// Escapes &, <, >, quotes and line ends and tabs for attribute values and text.
 std::string XmlEscape(std::string_view text);
 // The element and its children indented by two blanks a level, after an XML declaration.
 std::string WriteXml(const XmlElement& root);

@@ -33,6 +33,7 @@ class TypefaceFiles : public GuiTest {
     AddKerningPair(*t, 0xFFFF, 1, 32767);
     AddKerningPair(*t, 'A', 'V', 4);
     set.attributes["Name"] = "Größe & <Test>";
+    set.attributes["Lines\tand\r\nbreaks"] = " two\r\nlines \n";
     set.attributes["Height"] = "28";
     return t;
   }
@@ -178,35 +179,35 @@ TEST_F(TypefaceFiles, DamagedBinaryFilesLoadOnlyWhatIsValid) {
          SetLe32(b, c.offset + 12, 0xFFFFFFFF);
          FixCrc(b, c);
        },
-       3, 3, 2, true},
+       3, 3, 3, true},
       {"huge kerning count",
        [](std::vector<uint8_t>& b) {
          ChunkAt c = ChunkOfType(b, 3);
          SetLe32(b, c.offset + 12, 0x80000000);
          FixCrc(b, c);
        },
-       3, 3, 2, true},
+       3, 3, 3, true},
       {"huge attribute count",
        [](std::vector<uint8_t>& b) {
          ChunkAt c = ChunkOfType(b, 4);
          SetLe32(b, c.offset + 12, 0xFFFFFFFF);
          FixCrc(b, c);
        },
-       3, 3, 2, true},
+       3, 3, 3, true},
       {"unterminated last attribute text",
        [](std::vector<uint8_t>& b) {
          ChunkAt c = ChunkOfType(b, 4);
          b[c.offset + 8 + c.length - 1] = 'x';
          FixCrc(b, c);
        },
-       3, 3, 1, true},
+       3, 3, 2, true},
       {"unknown chunk type skipped",
        [](std::vector<uint8_t>& b) {
          ChunkAt c = ChunkOfType(b, 3);
          SetLe32(b, c.offset + 8, 77);
          FixCrc(b, c);
        },
-       3, 0, 2, true},
+       3, 0, 3, true},
       {"end chunk first",
        [](std::vector<uint8_t>& b) {
          ChunkAt c = ChunkOfType(b, 1);
