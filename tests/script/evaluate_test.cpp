@@ -109,6 +109,11 @@ TEST_F(Evaluate, ParameterPassing) {
   RunScript(sum, frame, true, 0);
   EXPECT_EQ(frame->slots[0].value.integer, 2);
   EXPECT_EQ(A(ScriptErrorText()), "Der 2. Parameter wurde mit einem anderen Typen (String) definiert!");
+  Script* none = CompileScript(-1, u"List()", 0x201100, 1);
+  SetScriptErrorText(u"");
+  RunScript(none, frame, true, 0);
+  EXPECT_EQ(frame->slots[0].value.integer, 2);
+  EXPECT_EQ(A(ScriptErrorText()), "");
   Script* tail = CompileScript(-1, u"2.0, 3, 4", 0x201100, 1);
   SetScriptErrorText(u"");
   RunScript(tail, frame, true, 2);
