@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <string>
 
 #include "platform/core/utf.h"
 #include "platform/sdl_events.h"
@@ -39,6 +40,15 @@ bool StartVideo() {
   if (!started && !chosen) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  // Drivers that show nothing to anyone do not count as a display.
+  if (started) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      started = false;
+    }
   }
   s.video_started = started;
   return started;

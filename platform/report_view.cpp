@@ -1,0 +1,161 @@
+// Text layout and drawing of the fatal report: DejaVu Sans from the system's fonts at 13 pixels,
+// dark text on white, words wrapped to the width left of a thin scroll bar.
+#include "platform/report_view.h"
+
+#include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kScrollBar = 6;
+constexpr int kTextWidth = kReportWidth - 2 * kMargin - kScrollBar;
+
+const char* const kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+
+FT_Face Face(void* face) { return static_cast<FT_Face>(face); }
+
+std::u32string CodePoints(std::u16string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+ReportView::ReportView() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return;
+  library_ = library;
+  for (const char* path : kFontPaths) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path, 0, &face) != 0) continue;
+    if (FT_Set_Pixel_Sizes(face, 0, 13) != 0) {
+      FT_Done_Face(face);
+      continue;
+    }
+    face_ = face;
+    line_height_ = std::max(1, int(face->size->metrics.height >> 6));
+    ascent_ = int(face->size->metrics.ascender >> 6);
+    break;
+  }
+}
+
+ReportView::~ReportView() {
+  if (face_) FT_Done_Face(Face(face_));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+int ReportView::Measure(std::u32string_view line) const {
+  if (!face_) return 0;
+  long width = 0;
+  for (char32_t c : line)
+    if (FT_Load_Char(Face(face_), c, FT_LOAD_DEFAULT) == 0) width += Face(face_)->glyph->advance.x;
+  return int(width >> 6);
+}
+
+void ReportView::SetText(std::u16string_view text) {
+  lines_.clear();
+  top_ = 0;
+  std::u32string all = CodePoints(text);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(U'\n', start);
+    if (end == std::u32string::npos) end = all.size();
+    std::u32string paragraph = all.substr(start, end - start);
+    std::erase(paragraph, U'\r');
+    std::replace(paragraph.begin(), paragraph.end(), U'\t', U' ');
+    // Greedy wrapping at blanks; a word wider than the line is broken where it reaches the edge.
+    std::u32string line;
+    size_t i = 0;
+    bool emitted = false;
+    while (i < paragraph.size()) {
+      size_t word_end = paragraph.find(U' ', i);
+      if (word_end == std::u32string::npos) word_end = paragraph.size();
+      std::u32string word = paragraph.substr(i, word_end - i);
+      std::u32string candidate = line.empty() ? word : line + U' ' + word;
+      if (Measure(candidate) <= kTextWidth) {
+        line = candidate;
+      } else {
+        if (!line.empty()) {
+          lines_.push_back(line);
+          emitted = true;
+        }
+        line.clear();
+        for (char32_t c : word) {
+          if (!line.empty() && Measure(line + c) > kTextWidth) {
+            lines_.push_back(line);
+            emitted = true;
+            line.clear();
+          }
+          line += c;
+        }
+      }
+      i = word_end + 1;
+    }
+    if (!line.empty() || !emitted) lines_.push_back(line);
+    start = end + 1;
+  }
+}
+
+int ReportView::VisibleLines() const { return std::max(1, (kReportHeight - 2 * kMargin) / line_height_); }
+
+void ReportView::ScrollBy(int lines) {
+  int last = std::max(0, int(lines_.size()) - VisibleLines());
+  top_ = std::clamp(top_ + lines, 0, last);
+}
+
+void ReportView::ScrollToEnd() { ScrollBy(int(lines_.size())); }
+
+void ReportView::Draw(uint32_t* pixels, int pitch) const {
+  for (int y = 0; y < kReportHeight; ++y) std::fill_n(pixels + size_t(y) * size_t(pitch), kReportWidth, 0xFFFFFFu);
+  // Scroll bar: a grey track with a darker thumb when the text is longer than the window.
+  int total = int(lines_.size()), visible = VisibleLines();
+  if (total > visible) {
+    int x0 = kReportWidth - kScrollBar;
+    int thumb = std::max(12, kReportHeight * visible / total);
+    int thumb_top = (kReportHeight - thumb) * top_ / std::max(1, total - visible);
+    for (int y = 0; y < kReportHeight; ++y)
+      for (int x = x0; x < kReportWidth; ++x)
+        pixels[size_t(y) * size_t(pitch) + size_t(x)] = (y >= thumb_top && y < thumb_top + thumb) ? 0x808080u : 0xE0E0E0u;
+  }
+  if (!face_) return;
+  FT_Face face = Face(face_);
+  for (int row = 0; row < visible && top_ + row < total; ++row) {
+    int baseline = kMargin + row * line_height_ + ascent_;
+    long pen = long(kMargin) << 6;
+    for (char32_t c : lines_[size_t(top_ + row)]) {
+      if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
+      FT_GlyphSlot g = face->glyph;
+      int gx = int(pen >> 6) + g->bitmap_left, gy = baseline - g->bitmap_top;
+      for (unsigned by = 0; by < g->bitmap.rows; ++by)
+        for (unsigned bx = 0; bx < g->bitmap.width; ++bx) {
+          int x = gx + int(bx), y = gy + int(by);
+          if (x < 0 || y < 0 || x >= kReportWidth - kScrollBar || y >= kReportHeight) continue;
+          unsigned coverage = g->bitmap.buffer[int(by) * g->bitmap.pitch + int(bx)];
+          uint32_t& p = pixels[size_t(y) * size_t(pitch) + size_t(x)];
+          unsigned v = 255 - coverage * (255 - 0x20) / 255;  // dark grey text on white
+          unsigned old = p & 0xFF;
+          v = std::min(v, old);
+          p = v << 16 | v << 8 | v;
+        }
+      pen += g->advance.x;
+    }
+  }
+}

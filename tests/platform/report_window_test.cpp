@@ -1,0 +1,107 @@
+// The fatal report window: wrapped, scrollable text drawn with a system font, and the end of the
+// program (exit code 1) on the close request or, without a display, after writing to standard error.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/fatal_report.h"
+#include "platform/report_view.h"
+#include "platform/report_window.h"
+#include "platform/window.h"
+
+namespace {
+
+TEST(ReportViewTest, TextWrapsWithinTheWindowAndKeepsLineBreaks) {
+  ReportView view;
+  ASSERT_TRUE(view.HasFont()) << "fonts-dejavu-core provides the report's font";
+  std::u16string long_line;
+  for (int i = 0; i < 40; ++i) long_line += u"Grafik ";
+  std::u16string word(200, u'W');  // one word far wider than the window
+  view.SetText(u"Pfad: /Controls/ControlType\n\n" + long_line + u"\n" + word);
+  const auto& lines = view.Lines();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], U"Pfad: /Controls/ControlType");
+  EXPECT_EQ(lines[1], U"");
+  size_t chars = 0;
+  for (const auto& line : lines) {
+    EXPECT_LE(view.Measure(line), kReportWidth - 18) << std::string(line.begin(), line.end());
+    chars += line.size();
+  }
+  // Nothing is lost but the blanks where lines were wrapped.
+  EXPECT_GE(chars, 27u + 40 * 6 + 200);
+}
+
+TEST(ReportViewTest, ScrollingStaysWithinTheText) {
+  ReportView view;
+  std::u16string text;
+  for (int i = 0; i < 100; ++i) text += u"line " + std::u16string(1, char16_t(u'0' + i % 10)) + u"\n";
+  view.SetText(text);
+  int last = int(view.Lines().size()) - view.VisibleLines();
+  ASSERT_GT(last, 0);
+  view.ScrollBy(-5);
+  EXPECT_EQ(view.Top(), 0);
+  view.ScrollBy(3);
+  EXPECT_EQ(view.Top(), 3);
+  view.ScrollToEnd();
+  EXPECT_EQ(view.Top(), last);
+  view.ScrollBy(10);
+  EXPECT_EQ(view.Top(), last);
+  view.SetText(u"short");
+  EXPECT_EQ(view.Top(), 0);
+  view.ScrollBy(5);
+  EXPECT_EQ(view.Top(), 0);
+}
+
+TEST(ReportViewTest, DrawsDarkTextOnWhite) {
+  ReportView view;
+  view.SetText(u"Designdatei 'Controls.xml' konnte nicht geladen werden!");
+  std::vector<uint32_t> pixels(size_t(kReportWidth) * kReportHeight, 0x123456);
+  view.Draw(pixels.data(), kReportWidth);
+  int dark = 0, white = 0, other = 0;
+  for (uint32_t p : pixels) {
+    if (p == 0xFFFFFF) ++white;
+    else if ((p & 0xFF) < 0x80 && (p >> 16) == (p & 0xFF)) ++dark;
+    else ++other;
+  }
+  EXPECT_GT(dark, 100);
+  EXPECT_GT(white, kReportWidth * kReportHeight * 9 / 10);
+  // Only the first line holds text: everything below it stays white.
+  for (int y = 3 * view.LineHeight(); y < kReportHeight; ++y)
+    for (int x = 0; x < kReportWidth; ++x) ASSERT_EQ(pixels[size_t(y) * kReportWidth + size_t(x)], 0xFFFFFFu);
+}
+
+TEST(ReportWindowTest, ClosingTheReportEndsTheProgramWithCode1) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OpenMainWindow(640, 360, u"main");
+        InstallSystemFatalReportWindow();
+        // The close request is already waiting when the report starts waiting for it.
+        SDL_Event quit;
+        SDL_zero(quit);
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Fehler");
+        std::_Exit(0);  // never reached
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST(ReportWindowTest, WithoutADisplayTheReportGoesToStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        InstallSystemFatalReportWindow();
+        CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Schrift 'x.tf' fehlt");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "GraphicalUserInterface - Report\nSchrift 'x.tf' fehlt");
+}
+
+}  // namespace
