@@ -90,7 +90,15 @@ bool Reserve(NetworkMessage& m, int64_t n) {
 
 int64_t WriteBytes(int64_t message, const uint8_t* bytes, int64_t count) {
   NetworkMessage* m = Find(message);
-  if (!m || !Reserve(*m, count)) return 0;
+  if (!m) return 0;
+  // Bytes out of the message's own block would move when it grows.
+  std::vector<uint8_t> copy;
+  const uint8_t* block = m->block.data();
+  if (count > 0 && bytes >= block && bytes < block + m->block.size()) {
+    copy.assign(bytes, bytes + count);
+    bytes = copy.data();
+  }
+  if (!Reserve(*m, count)) return 0;
   if (count > 0) std::memcpy(m->block.data() + m->cursor, bytes, static_cast<size_t>(count));
   m->cursor += count;
   return count;

@@ -77,7 +77,8 @@ int64_t TcpConnect(std::string_view host, int64_t port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+  // No AI_ADDRCONFIG: on a machine with only loopback it would refuse even 127.0.0.1.
+  hints.ai_flags = AI_NUMERICSERV;
   addrinfo* addresses = nullptr;
   std::string name(host);
   std::string service = std::to_string(port);

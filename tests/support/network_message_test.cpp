@@ -210,6 +210,21 @@ TEST_F(Messages, NumbersFollowTheSlotRule) {
   EXPECT_EQ(MessageSend(second, 1, 1), -1);
 }
 
+TEST_F(Messages, AMessageCanBeAppendedToItself) {
+  int64_t m = MessageNew(-1, 16);
+  MessageWriteData(m, Bytes{1, 2, 3, 4});
+  NetworkMessage* record = MessageFromHandle(m);
+  Bytes expected{1, 2, 3, 4};
+  for (int i = 0; i < 12; ++i) {
+    // The block grows while its own bytes are being copied.
+    EXPECT_EQ(MessageWriteData(m, std::span(record->block.data() + 12, static_cast<size_t>(record->length - 12))),
+              static_cast<int64_t>(expected.size()));
+    expected.insert(expected.end(), expected.begin(), expected.end());
+  }
+  EXPECT_EQ(PayloadOf(m), expected);
+  MessageFree(m);
+}
+
 TEST_F(Messages, FinishShrinksTheBlockAndRewinds) {
   int64_t m = MessageNew(-1, 8192);
   MessageWriteLong(m, 7);
