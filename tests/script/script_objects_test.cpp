@@ -154,7 +154,8 @@ TEST_F(ScriptObjects, DeclareVariable) {
   EXPECT_EQ(A(ScriptErrorText()), "Die Variable \"x\" wurde bereits mit einem anderen Typen (Integer) definiert.");
   EXPECT_EQ(GlobalVariableMap().size(), 1u);
   EXPECT_EQ(GlobalVariableMap().at(u"x").type, ValueType::Integer);
-  EXPECT_EQ(DeclareVariable(nullptr, u"y", ValueType::String), &GlobalFrame().slots[1]);
+  VariableSlot* y = DeclareVariable(nullptr, u"y", ValueType::String);
+  EXPECT_EQ(y, &GlobalFrame().slots[1]);
 
   // Own variables follow the slots of the link scope.
   Script* parent = CompileScript(1, u"a.i, b.i, c.i", 0);
