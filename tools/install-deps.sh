@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   liblua5.4-dev fonts-dejavu-core
 )
+# The client's end-to-end test sends the window manager's close request through Xlib.
+packages+=(libx11-dev)
 
 missing=()
 for p in "${packages[@]}"; do
