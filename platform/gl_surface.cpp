@@ -43,23 +43,29 @@ void main() {
 }
 )";
 
-// The texture coordinate arrives multiplied by q = 1 / depth; dividing per fragment gives the
-// perspective-correct mapping of corners with depth.
-const char* kFragmentShader = R"(#version 330 core
+// With depths the texture coordinate arrives multiplied by q = 1 / depth; dividing per fragment gives
+// the perspective-correct mapping. Without depths (nearly every draw) the division is left out, which
+// is measurably cheaper on a software renderer.
+const char* kFragmentShader = R"(
 in vec3 v_texcoord;
 in vec4 v_colour;
 in float v_replace;
 uniform sampler2D picture;
 out vec4 fragment;
 void main() {
+#ifdef PROJECTIVE
   vec4 texel = textureProj(picture, v_texcoord);
+#else
+  vec4 texel = texture(picture, v_texcoord.xy);
+#endif
   fragment = vec4(mix(texel.rgb, v_colour.rgb, v_replace), texel.a * v_colour.a);
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source) {
+GLuint CompileShader(GLenum kind, const char* source, const char* prefix = "") {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {prefix, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -70,9 +76,10 @@ GLuint CompileShader(GLenum kind, const char* source) {
   return shader;
 }
 
-GLuint LinkProgram() {
+GLuint LinkProgram(bool projective) {
   GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader,
+                            projective ? "#version 330 core\n#define PROJECTIVE\n" : "#version 330 core\n");
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -121,6 +128,7 @@ struct GlPicture {
 struct BatchKey {
   GLuint texture = 0;
   bool bilinear = false;
+  bool projective = false;
   int blend_source = kBlendSourceAlpha;
   int blend_destination = kBlendInverseSourceAlpha;
   bool operator==(const BatchKey&) const = default;
@@ -182,7 +190,8 @@ class GlSurface : public DrawingSurface {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint programs_[2] = {0, 0};  // affine, projective
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
   GLuint frame_fbo_ = 0, frame_rb_ = 0, shown_fbo_ = 0, shown_rb_ = 0;
   GLint max_texture_ = 0;
@@ -345,6 +354,7 @@ void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool repl
   if (!p || !context_) return;
   BatchKey key = state_;
   key.texture = p->texture;
+  key.projective = p->has_corners && p->with_depth;
   if (!vertices_.empty() && (!(key == batch_) || vertices_.size() >= size_t{kMaxBatchQuads} * 4)) Flush();
   batch_ = key;
 
@@ -379,7 +389,7 @@ void GlSurface::Flush() {
   if (vertices_.empty() || !context_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   glViewport(0, 0, width_, height_);
-  glUseProgram(program_);
+  glUseProgram(programs_[batch_.projective ? 1 : 0]);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
@@ -478,15 +488,19 @@ bool GlSurface::Open(SDL_Window* window) {
     refresh_ms_ = 1000.0 / mode.refresh_rate;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
 
-  program_ = LinkProgram();
-  if (!program_ || !MakeFramebuffer(frame_fbo_, frame_rb_) || !MakeFramebuffer(shown_fbo_, shown_rb_)) {
+  programs_[0] = LinkProgram(false);
+  programs_[1] = LinkProgram(true);
+  if (!programs_[0] || !programs_[1] || !MakeFramebuffer(frame_fbo_, frame_rb_) ||
+      !MakeFramebuffer(shown_fbo_, shown_rb_)) {
     Close();
     return false;
   }
-  glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "scale"), 2.0f / static_cast<float>(width_),
-              2.0f / static_cast<float>(height_));
-  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+  for (GLuint program : programs_) {
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "scale"), 2.0f / static_cast<float>(width_),
+                2.0f / static_cast<float>(height_));
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+  }
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -536,7 +550,8 @@ void GlSurface::Close() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
+  for (GLuint program : programs_)
+    if (program) glDeleteProgram(program);
   for (GLuint* fbo : {&frame_fbo_, &shown_fbo_})
     if (*fbo) glDeleteFramebuffers(1, fbo);
   for (GLuint* rb : {&frame_rb_, &shown_rb_})
@@ -544,7 +559,8 @@ void GlSurface::Close() {
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
-  program_ = vao_ = vbo_ = ibo_ = 0;
+  programs_[0] = programs_[1] = 0;
+  vao_ = vbo_ = ibo_ = 0;
   samplers_[0] = samplers_[1] = 0;
   frame_fbo_ = frame_rb_ = shown_fbo_ = shown_rb_ = 0;
   width_ = height_ = 0;
