@@ -10,7 +10,12 @@
 
 // Texts built by the library are cut at this many code units, so that a hostile count or a doubling
 // loop cannot exhaust memory.
+#ifdef QV_FUZZ_BUILD
+// The fuzzer reaches the cap in nearly every loop; a small one keeps its runs fast.
+inline constexpr size_t kMaxScriptTextLength = size_t(64) * 1024;
+#else
 inline constexpr size_t kMaxScriptTextLength = size_t(16) * 1024 * 1024;
+#endif
 
 // Argument k of a call. Constants and local variables, which most operands of design expressions
 // are, are read in place, saving an indirect call each; the reading must stay the same as the

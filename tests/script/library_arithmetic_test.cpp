@@ -90,9 +90,9 @@ TEST_F(LibraryTest, MixedComparisonsConvertBySide) {
   });
 }
 
-// A NaN Float operand makes Equal, Greater and GreaterEqual true and the other three false; an Integer
-// first rounds the NaN to -9223372036854775808.
-TEST_F(LibraryTest, NaNComparisons) {
+// Intended: a NaN Float operand makes Equal, Greater and GreaterEqual true and the other three
+// false; an Integer first rounds the NaN to -9223372036854775808.
+TEST_F(LibraryTest, NaNMakesEqualAndGreaterTrueOnPurpose) {
   ExpectResults({
       {"n.f = 0.0 / 0.0", "NaN"},
       {"n == 1.0", "1"}, {"n != 1.0", "0"}, {"n < 1.0", "0"}, {"n > 1.0", "1"}, {"n <= 1.0", "0"}, {"n >= 1.0", "1"},

@@ -2,6 +2,7 @@
 // Blend, evaluation order and the length cap.
 #include "tests/script/library_test_helpers.h"
 
+#include "script/library_common.h"
 #include "script/library_text.h"
 
 namespace {
@@ -25,14 +26,16 @@ TEST_F(LibraryTest, SpaceRepeatsTheFirstCharacter) {
   });
 }
 
-// A hostile count or a doubling loop cannot exhaust memory: built texts stop at 16 Mi code units.
+// A hostile count or a doubling loop cannot exhaust memory: built texts stop at the cap (16 Mi code
+// units; the fuzz build uses a smaller one).
 TEST_F(LibraryTest, BuiltTextsAreCutAtTheLengthCap) {
-  ExpectResults({
-      {"Length(Space(9223372036854775807, 'x'))", "16777216"}, {"Length(Space(2000000000, 'x'))", "16777216"},
-      {"s.s = 'ab'", "ab"}, {"i.i = 0", "0"}, {"While(i < 25, (s = s + s; i = i + 1))", "0"},
-      {"Length(s)", "16777216"}, {"Length(s + 'x')", "16777216"}, {"Length(List(s, s))", "16777216"},
-      {"Part(s, 16777215)", "ab"},
-  });
+  const std::string cap = std::to_string(kMaxScriptTextLength);
+  ExpectResults({{"s.s = 'ab'", "ab"}, {"i.i = 0", "0"}, {"While(i < 25, (s = s + s; i = i + 1))", "0"}});
+  for (const char* source : {"Length(Space(9223372036854775807, 'x'))", "Length(Space(2147483647, 'x'))",
+                             "Length(s)", "Length(s + 'x')", "Length('x' + s)", "Length(List(s, s))"}) {
+    EXPECT_EQ(RunSource(source), cap) << source;
+  }
+  EXPECT_EQ(RunSource("Part(s, Length(s) - 1)"), "ab");
 }
 
 TEST_F(LibraryTest, StringField) {
