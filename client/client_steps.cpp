@@ -3,6 +3,10 @@
 
 #include <array>
 
+#include "platform/report_window.h"
+#include "support/network_message.h"
+#include "support/tasks.h"
+
 namespace {
 
 ClientStepTable& StepTable() {
@@ -12,10 +16,32 @@ ClientStepTable& StepTable() {
 
 std::array<ControlEventHandler, kControlCount> control_handlers{};
 
+void CreateLocks() {
+  TaskListLock();
+  TaskGroupLock();
+  NetworkMessageLock();
+}
+
+void RegisterClientScriptLibrary() {
+  HostFunctions host;
+  if (ClientSteps().fill_host_functions) ClientSteps().fill_host_functions(host);
+  RegisterScriptLibrary(host);
+}
+
+void RunTasksThatAreDue() { RunDueTasks(); }
+
+// Any task at all: a pending timer task, or a worker task finished or not that is not freed yet.
+bool AnyTaskExists() { return CountTasks(-1) != 0; }
+
 }  // namespace
 
 ClientStepTable DefaultClientSteps() {
   ClientStepTable steps;
+  steps.set_up_runtime = InstallSystemFatalReportWindow;
+  steps.create_locks = CreateLocks;
+  steps.register_script_library = RegisterClientScriptLibrary;
+  steps.run_due_tasks = RunTasksThatAreDue;
+  steps.any_task_exists = AnyTaskExists;
   return steps;
 }
 

@@ -23,6 +23,7 @@ void StartClient() {
   SetCurrentUiScale(UiScale{});
 
   const ClientStepTable& steps = ClientSteps();
+  RunStep(steps.set_up_runtime);
   RunStep(steps.create_records);
   RunStep(steps.set_up_graphics);
   // Every lock exists before any thread can start; none is ever destroyed.

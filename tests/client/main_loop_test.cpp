@@ -14,6 +14,8 @@
 #include "client/ui_scale.h"
 #include "platform/core/utf.h"
 #include "platform/testing/recording_surface.h"
+#include "script/function_registry.h"
+#include "support/tasks.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/shell_fakes.h"
 
@@ -253,6 +255,40 @@ TEST(ScreenshotNames, TwoDigitFields) {
       {{2109, 1, 1, 0, 0, 0}, "09-01-01-00-00-00"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScreenshotName(c.time), c.name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, DefaultStepsRegisterTheWholeScriptLibraryAndRunDueTasks) {
+  ClientSteps() = DefaultClientSteps();
+  // The real report window would outlive the test.
+  ClientSteps().set_up_runtime = nullptr;
+  static bool host_asked = false;
+  host_asked = false;
+  ClientSteps().fill_host_functions = [](HostFunctions&) { host_asked = (ScriptFunctionOverloadCount() == 0); };
+  ClearScriptFunctions();
+  StartClient();
+  EXPECT_TRUE(host_asked);  // before the first registration
+  EXPECT_EQ(ScriptFunctionOverloadCount(), 171u);
+  ClearScriptFunctions();
+
+  // A pending task holds the server back; the due task runs in the frame phase and frees itself.
+  static int ran = 0;
+  static int polls = 0;
+  ran = polls = 0;
+  ClientSteps().poll_server = [] { ++polls; };
+  Session().Connection = 7;
+  ASSERT_NE(CreateTask(-1, [](int64_t task) { ++ran; FreeTask(task); }, kTimerTask, 0, kAfterNoTask), 0);
+  ASSERT_NE(CreateTask(-1, [](int64_t task) { ++ran; FreeTask(task); }, kTimerTask, 100000, kAfterNoTask), 0);
+  RunFramePhase();
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(polls, 0);
+  FreeTask(-1);
+  RunFramePhase();
+  EXPECT_EQ(polls, 1);
+  Session().Connection = 0;
 }
 
 }  // namespace
