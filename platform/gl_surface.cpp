@@ -125,6 +125,13 @@ struct GlPicture {
   Corner corners[4];
 };
 
+// Numbers outlive a surface: after the surface is reopened, a number kept from before reaches nothing
+// instead of a newer picture.
+Registry<GlPicture>& AllPictures() {
+  static Registry<GlPicture> pictures;
+  return pictures;
+}
+
 struct BatchKey {
   GLuint texture = 0;
   bool bilinear = false;
@@ -195,7 +202,7 @@ class GlSurface : public DrawingSurface {
   GLuint samplers_[2] = {0, 0};
   GLuint frame_fbo_ = 0, frame_rb_ = 0, shown_fbo_ = 0, shown_rb_ = 0;
   GLint max_texture_ = 0;
-  Registry<GlPicture> pictures_;
+  Registry<GlPicture>& pictures_ = AllPictures();
   BatchKey state_;  // what the next draw uses
   BatchKey batch_;  // what the pending vertices were drawn with
   std::vector<Vertex> vertices_;

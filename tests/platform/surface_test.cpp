@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <zlib.h>
@@ -310,6 +311,88 @@ TEST_F(SurfaceTest, BadPictureFilesGiveNoPicture) {
   EXPECT_EQ(S().LoadPicture("/nonexistent/picture.png"), 0);
   EXPECT_NE(S().LoadPictureFromMemory(png), 0);
   EXPECT_NE(S().LoadPictureFromMemory(jpeg), 0);
+}
+
+TEST_F(SurfaceTest, NearestAndBilinearFiltering) {
+  // Two texels, black-opaque and white, stretched over 64 pixels.
+  std::vector<uint8_t> px = {0, 0, 0, 255, 255, 255, 255, 255};
+  Picture p = S().LoadPictureFromMemory(MakePng(2, 1, px, true));
+  ASSERT_NE(p, 0);
+  S().SetPictureSize(p, 64, 4);
+  S().Clear(0x0000FF);
+  S().DrawPicture(p, 0, 0);
+  S().SetBilinearFiltering(true);
+  S().DrawPicture(p, 0, 10);
+  S().SetBilinearFiltering(false);
+  S().DrawPicture(p, 0, 20);
+  Frame();
+  ExpectNear(At(31, 1), {0, 0, 0}, 0, "nearest, left of the middle");
+  ExpectNear(At(32, 1), {255, 255, 255}, 0, "nearest, right of the middle");
+  ExpectNear(At(31, 21), {0, 0, 0}, 0, "nearest again");
+  Rgb left = At(31, 11), right = At(32, 11);
+  EXPECT_GT(left.r, 100);
+  EXPECT_LT(left.r, 130);
+  EXPECT_GT(right.r, 125);
+  EXPECT_LT(right.r, 155);
+  ExpectNear(At(0, 11), {0, 0, 0}, 0, "bilinear, edge texel");
+}
+
+TEST_F(SurfaceTest, PictureFormatsAndAlpha) {
+  // Only a picture without an alpha channel has black made transparent.
+  std::vector<uint8_t> rgba = {0, 0, 0, 255, 10, 0, 0, 255, 0, 0, 0, 77, 255, 255, 255, 0};
+  Picture with_alpha = S().LoadPictureFromMemory(MakePng(4, 1, rgba, true));
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(with_alpha, rows));
+  EXPECT_EQ(rows.pixels[3], 255) << "black with its own alpha stays opaque";
+  EXPECT_EQ(rows.pixels[11], 77);
+  EXPECT_EQ(rows.pixels[15], 0);
+  S().UnlockPicture(with_alpha);
+  std::vector<uint8_t> rgb = {0, 0, 0, 1, 0, 0, 0, 0, 1, 255, 255, 255};
+  Picture without = S().LoadPictureFromMemory(MakePng(4, 1, rgb, false));
+  ASSERT_TRUE(S().LockPicture(without, rows));
+  EXPECT_EQ(rows.pixels[3], 0);
+  EXPECT_EQ(rows.pixels[7], 255) << "nearly black is not black";
+  EXPECT_EQ(rows.pixels[11], 255);
+  EXPECT_EQ(rows.pixels[15], 255);
+  S().UnlockPicture(without);
+}
+
+TEST_F(SurfaceTest, PicturesLoadFromFilesByCaseInsensitivePath) {
+  std::vector<uint8_t> px(4 * 4 * 4, 255);
+  std::string dir = std::string(QV_BINARY_DIR) + "/surface_test_files";
+  std::filesystem::create_directories(dir + "/Pics");
+  std::string path = dir + "/Pics/Card.PNG";
+  std::vector<uint8_t> file = MakePng(4, 4, px, true);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  Picture p = S().LoadPicture(dir + "/pics/card.png");
+  EXPECT_NE(p, 0);
+  EXPECT_EQ(S().PictureWidth(p), 4);
+  std::remove(path.c_str());
+}
+
+TEST_F(SurfaceTest, ReopeningAtAnotherSizeStartsWithoutPictures) {
+  Picture p = Solid(2, 2, 1, 2, 3, 255);
+  ASSERT_TRUE(S().PictureExists(p));
+  CloseWindowSurface();
+  EXPECT_EQ(S().Width(), 0) << "the do-nothing surface is installed while none is open";
+  ASSERT_TRUE(OpenMainWindow(96, 54, u"surface test"));
+  ASSERT_TRUE(OpenWindowSurface());
+  EXPECT_EQ(S().Width(), 96);
+  EXPECT_EQ(S().Height(), 54);
+  EXPECT_FALSE(S().PictureExists(p));
+  Picture q = Solid(2, 2, 1, 2, 3, 255);
+  EXPECT_NE(q, p) << "numbers are never reused";
+  S().Clear(0x00FF00);
+  S().Present();
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(S().ReadFrame(rgb, w, h));
+  EXPECT_EQ(w, 96);
+  EXPECT_EQ(h, 54);
+  EXPECT_EQ(rgb[1], 255);
 }
 
 TEST_F(SurfaceTest, PresentSleepsToTheRefreshInterval) {
