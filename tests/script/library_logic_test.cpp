@@ -47,6 +47,8 @@ TEST_F(LibraryTest, WhileRepeatsAndGivesZero) {
       {"f.f = 1.0", "1"}, {"While(f < 100.0, f = f * 3.0)", "0"}, {"f", "243"},
       {"i = 3", "3"}, {"While(i, (i = i - 1; s = s + 'x'))", "0"}, {"s", "ababxxx"},
       {"While(s != '', s = Part(s, 2))", "0"}, {"s", ""}, {"i = 2", "2"}, {"While(i, i = i - 1.0)", "0"},
+      {"s = 'abc'", "abc"}, {"While(s, s = Part(s, 2))", "0"}, {"s", ""}, {"f = 2.0", "2"},
+      {"While(f, f = f - 0.5)", "0"}, {"f", "0"}, {"While(f, i = 5)", "0"}, {"i", "0"},
   });
 }
 
