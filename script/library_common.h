@@ -1,4 +1,5 @@
-// Small rules shared by the library's handlers: truth of a value, the text length cap, 32-bit positions.
+// Small rules shared by the library's handlers: operand reading, truth of a value, the text length cap,
+// 32-bit positions and wrapping Integer arithmetic.
 #pragma once
 
 #include <cstdint>

@@ -120,3 +120,23 @@ TEST_F(LibraryTest, OperandEvaluationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operands read straight from their slot behave like the variable readers: a frame without the slot
+// reads 0 and stores nothing.
+TEST_F(LibraryTest, OperandsOfAFrameWithoutTheSlotReadZero) {
+  Script* integer = CompileScript(-1, u"(x.i = 5) * 0 + x + 1", 0);
+  Script* real = CompileScript(-1, u"(y.f = 2.5) * 0.0 + y + 1.0", 0);
+  ASSERT_NE(integer, nullptr);
+  ASSERT_NE(real, nullptr);
+  VariableFrame empty;
+  EXPECT_EQ(RunScript(integer, nullptr, false, 0), u"6");
+  EXPECT_EQ(RunScript(integer, &empty, false, 0), u"1");
+  EXPECT_EQ(RunScript(real, nullptr, false, 0), u"3.5");
+  EXPECT_EQ(RunScript(real, &empty, false, 0), u"1");
+  FreeScript(integer->id);
+  FreeScript(real->id);
+}
+
+}  // namespace
