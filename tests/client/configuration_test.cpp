@@ -294,3 +294,37 @@ TEST_F(ConfigurationTest, GermanLocaleDoesNotChangeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first start picks the language from the locale variables of the environment.
+TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
+  const struct {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    const char16_t* expected;
+  } cases[] = {
+      {"de_DE.UTF-8", nullptr, nullptr, u"German"},
+      {nullptr, "de_AT", "en_US.UTF-8", u"German"},
+      {nullptr, nullptr, "de_CH.UTF-8", u"German"},
+      {"", "", "de", u"German"},
+      {"fr_FR.UTF-8", nullptr, "de_DE.UTF-8", u"English"},
+      {"C", nullptr, "de_DE.UTF-8", u"English"},
+      {"POSIX", nullptr, nullptr, u"English"},
+      {nullptr, nullptr, nullptr, u"English"},
+      {"en_GB.UTF-8", "de_DE", nullptr, u"English"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment all("LC_ALL", c.lc_all);
+    ScopedEnvironment messages("LC_MESSAGES", c.lc_messages);
+    ScopedEnvironment lang("LANG", c.lang);
+    ResetClientState();
+    LoadConfiguration();
+    EXPECT_EQ(Session().Language, c.expected)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " " << (c.lang ? c.lang : "-");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
+}
+
+}  // namespace
