@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/openal_sound.h"
 #include "platform/sound_decode.h"
 #include "tests/platform/sound_files.h"
@@ -15,7 +17,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
-std::string TempPath(const std::string& name) { return std::string(QV_BINARY_DIR) + "/sound_test_" + name; }
+// Tests run in parallel processes: each keeps its own files.
+std::string TempPath(const std::string& name) {
+  return std::string(QV_BINARY_DIR) + "/sound_test_" + std::to_string(getpid()) + "_" + name;
+}
 
 class SoundTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/surface.h"
@@ -197,7 +198,7 @@ TEST_F(SurfaceTest, ScreenshotIsTheLastPresentedFrameAsPlainLevel9Png) {
   S().Present();
   // Drawn after the present: not part of the frame that is shown.
   S().DrawPicture(green, 0, 0);
-  std::string path = std::string(QV_BINARY_DIR) + "/surface_test_shot.png";
+  std::string path = std::string(QV_BINARY_DIR) + "/surface_test_shot_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(SaveScreenshot(path));
   std::vector<uint8_t> file = ReadWholeFile(path.c_str());
   std::remove(path.c_str());
@@ -359,7 +360,7 @@ TEST_F(SurfaceTest, PictureFormatsAndAlpha) {
 
 TEST_F(SurfaceTest, PicturesLoadFromFilesByCaseInsensitivePath) {
   std::vector<uint8_t> px(4 * 4 * 4, 255);
-  std::string dir = std::string(QV_BINARY_DIR) + "/surface_test_files";
+  std::string dir = std::string(QV_BINARY_DIR) + "/surface_test_files_" + std::to_string(getpid());
   std::filesystem::create_directories(dir + "/Pics");
   std::string path = dir + "/Pics/Card.PNG";
   std::vector<uint8_t> file = MakePng(4, 4, px, true);
@@ -370,7 +371,7 @@ TEST_F(SurfaceTest, PicturesLoadFromFilesByCaseInsensitivePath) {
   Picture p = S().LoadPicture(dir + "/pics/card.png");
   EXPECT_NE(p, 0);
   EXPECT_EQ(S().PictureWidth(p), 4);
-  std::remove(path.c_str());
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SurfaceTest, ReopeningAtAnotherSizeStartsWithoutPictures) {
