@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
 
 #include "script/function_registry.h"
 #include "script/variables.h"
@@ -202,6 +204,56 @@ TEST_F(Evaluate, LoopBudgetEndsEndlessLoops) {
   Script* s = CompileScript(-1, u"x.i = 0, While(1, x = x + 1)", 0x100000);
   EXPECT_EQ(A(VariableText(s, u"x")), "5");
   g_script_loop_budget = -1;
+}
+
+}  // namespace
+
+namespace {
+
+// A random tree of + - * over small integers, its value with 64-bit wrapping, and its text with only
+// the parentheses that precedence and left grouping need.
+struct Expression {
+  char op = 0;  // 0 for a number
+  int64_t number = 0;
+  std::unique_ptr<Expression> left, right;
+};
+
+std::unique_ptr<Expression> RandomExpression(std::mt19937& random, int depth) {
+  auto e = std::make_unique<Expression>();
+  if (depth == 0 || random() % 4 == 0) {
+    e->number = static_cast<int64_t>(random() % 1000);
+    return e;
+  }
+  e->op = "+-*"[random() % 3];
+  e->left = RandomExpression(random, depth - 1);
+  e->right = RandomExpression(random, depth - 1);
+  return e;
+}
+
+int Precedence(const Expression& e) { return e.op == 0 ? 99 : e.op == '*' ? 7 : 6; }
+
+uint64_t Value(const Expression& e) {
+  if (e.op == 0) return static_cast<uint64_t>(e.number);
+  uint64_t a = Value(*e.left), b = Value(*e.right);
+  return e.op == '+' ? a + b : e.op == '-' ? a - b : a * b;
+}
+
+std::string Text(const Expression& e, bool minimal) {
+  if (e.op == 0) return std::to_string(e.number);
+  std::string left = Text(*e.left, minimal), right = Text(*e.right, minimal);
+  if (!minimal || Precedence(*e.left) < Precedence(e)) left = "(" + left + ")";
+  if (!minimal || Precedence(*e.right) <= Precedence(e)) right = "(" + right + ")";
+  return left + " " + e.op + " " + right;
+}
+
+TEST_F(Evaluate, RandomArithmeticFollowsPrecedenceAndGrouping) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 500; ++round) {
+    auto e = RandomExpression(random, 6);
+    std::string expected = std::to_string(static_cast<int64_t>(Value(*e)));
+    EXPECT_EQ(RunText(Text(*e, true)), expected) << Text(*e, true);
+    EXPECT_EQ(RunText(Text(*e, false)), expected) << Text(*e, false);
+  }
 }
 
 }  // namespace
