@@ -328,3 +328,16 @@ TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// Megabytes of anything are no settings file of ours: defaults, and the file is left alone.
+TEST_F(ConfigurationTest, OversizedFileReadsAsMissing) {
+  std::string huge = "[General]\r\nServerPort = 7100\r\n" + std::string(2 << 20, 'x');
+  WriteFileBytes(FilePath(), huge);
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_EQ(Session().ServerPort, 7016);
+  EXPECT_EQ(ReadFileBytes(FilePath()).size(), huge.size());
+}
+
+}  // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "client/client_session.h"
+#include "client/shell_platform.h"
+#include "platform/core/clock.h"
 #include "client/client_steps.h"
 #include "client/display.h"
 #include "client/main_program.h"
@@ -289,6 +293,36 @@ TEST_F(ShellTest, DefaultStepsRegisterTheWholeScriptLibraryAndRunDueTasks) {
   RunFramePhase();
   EXPECT_EQ(polls, 1);
   Session().Connection = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Quit does not wait for a worker task that is still busy (a login still connecting): the
+// configuration is saved and the process ends with 0 at once, without tearing down under the thread.
+TEST(QuitTest, EndsWithZeroWhileAWorkerTaskStillRuns) {
+  TemporaryFolder folder;
+  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const std::string file = folder.path() + "/Halvenmark/Quorvel/Configuration.ini";
+  EXPECT_EXIT(
+      {
+        ResetClientState();
+        Session().DataFolder = Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/");
+        Session().ServerPort = 7200;
+        CreateTask(
+            -1,
+            [](int64_t task) {
+              while (!IsTaskEndRequested(task)) SleepMilliseconds(1);
+            },
+            kThreadTask, 0, kAfterNoTask);
+        SleepMilliseconds(20);
+        Quit();
+        std::fprintf(stderr, "Quit returned\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(ReadFileBytes(file).find("ServerPort = 7200\r\n"), std::string::npos);
 }
 
 }  // namespace
