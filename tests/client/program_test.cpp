@@ -127,7 +127,8 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   EXPECT_EQ(geometry["Y"], (screen_height - 900) / 2);
 
   // F12 writes a PNG of the window's size into the configuration folder.
-  Shell("xdotool windowfocus --sync " + window + " key F12");
+  // Sent to the window itself, so another program's window on the same display cannot take the key.
+  Shell("xdotool key --window " + window + " F12");
   DecodedPicture picture;
   bool decoded = false;
   for (int i = 0; i < 200 && !decoded; ++i) {
@@ -144,7 +145,7 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
 
   // Pressing in the top strip and moving the mouse drags the window along.
   long x = geometry["X"], y = geometry["Y"];
-  Shell("xdotool mousemove " + std::to_string(x + 100) + " " + std::to_string(y + 10) +
+  Shell("xdotool windowraise " + window + " mousemove " + std::to_string(x + 100) + " " + std::to_string(y + 10) +
       " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 150) + " " + std::to_string(y + 40) +
       " sleep 0.4 mouseup 1 sleep 0.2");
   auto moved = WindowGeometry(window);
