@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -26,39 +27,52 @@ namespace {
 
 // ---- Shaders ----------------------------------------------------------------------------------------
 
-const char* kVertexShader = R"(#version 330 core
+// One program per kind of draw, chosen per batch, so a software renderer runs the least work per
+// fragment: PROJECTIVE for corners with depth (the texture coordinate arrives multiplied by
+// q = 1 / depth and is divided per fragment: the perspective-correct mapping), REPLACE for drawing in
+// a colour. The plain kind is one texture read and one multiplication.
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec3 texcoord;
 layout(location = 2) in vec4 colour;
-layout(location = 3) in float replace;
 uniform vec2 scale;
+#ifdef PROJECTIVE
 out vec3 v_texcoord;
+#else
+out vec2 v_texcoord;
+#endif
 out vec4 v_colour;
-out float v_replace;
 void main() {
   gl_Position = vec4(position.x * scale.x - 1.0, 1.0 - position.y * scale.y, 0.0, 1.0);
+#ifdef PROJECTIVE
   v_texcoord = texcoord;
+#else
+  v_texcoord = texcoord.xy;
+#endif
   v_colour = colour;
-  v_replace = replace;
 }
 )";
 
-// With depths the texture coordinate arrives multiplied by q = 1 / depth; dividing per fragment gives
-// the perspective-correct mapping. Without depths (nearly every draw) the division is left out, which
-// is measurably cheaper on a software renderer.
 const char* kFragmentShader = R"(
+#ifdef PROJECTIVE
 in vec3 v_texcoord;
+#else
+in vec2 v_texcoord;
+#endif
 in vec4 v_colour;
-in float v_replace;
 uniform sampler2D picture;
 out vec4 fragment;
 void main() {
 #ifdef PROJECTIVE
   vec4 texel = textureProj(picture, v_texcoord);
 #else
-  vec4 texel = texture(picture, v_texcoord.xy);
+  vec4 texel = texture(picture, v_texcoord);
 #endif
-  fragment = vec4(mix(texel.rgb, v_colour.rgb, v_replace), texel.a * v_colour.a);
+#ifdef REPLACE
+  fragment = vec4(v_colour.rgb, texel.a * v_colour.a);
+#else
+  fragment = texel * v_colour;  // the colour is white: only the intensity acts
+#endif
 }
 )";
 
@@ -76,10 +90,13 @@ GLuint CompileShader(GLenum kind, const char* source, const char* prefix = "") {
   return shader;
 }
 
-GLuint LinkProgram(bool projective) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader,
-                            projective ? "#version 330 core\n#define PROJECTIVE\n" : "#version 330 core\n");
+// kind: bit 0 REPLACE, bit 1 PROJECTIVE.
+GLuint LinkProgram(int kind) {
+  std::string prefix = "#version 330 core\n";
+  if (kind & 1) prefix += "#define REPLACE\n";
+  if (kind & 2) prefix += "#define PROJECTIVE\n";
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, prefix.c_str());
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, prefix.c_str());
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -108,7 +125,6 @@ struct Vertex {
   float x, y;
   float s, t, q;
   uint8_t r, g, b, a;
-  float replace;
 };
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the reach of 16-bit indices
@@ -136,6 +152,7 @@ struct BatchKey {
   GLuint texture = 0;
   bool bilinear = false;
   bool projective = false;
+  bool replace = false;
   int blend_source = kBlendSourceAlpha;
   int blend_destination = kBlendInverseSourceAlpha;
   bool operator==(const BatchKey&) const = default;
@@ -197,7 +214,7 @@ class GlSurface : public DrawingSurface {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
-  GLuint programs_[2] = {0, 0};  // affine, projective
+  GLuint programs_[4] = {0, 0, 0, 0};  // by kind, see LinkProgram
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
   GLuint frame_fbo_ = 0, frame_rb_ = 0, shown_fbo_ = 0, shown_rb_ = 0;
@@ -362,6 +379,7 @@ void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool repl
   BatchKey key = state_;
   key.texture = p->texture;
   key.projective = p->has_corners && p->with_depth;
+  key.replace = replace;
   if (!vertices_.empty() && (!(key == batch_) || vertices_.size() >= size_t{kMaxBatchQuads} * 4)) Flush();
   batch_ = key;
 
@@ -389,14 +407,14 @@ void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool repl
   uint8_t g = replace ? static_cast<uint8_t>((colour >> 8) & 0xFF) : 255;
   uint8_t b = replace ? static_cast<uint8_t>((colour >> 16) & 0xFF) : 255;
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({px[i], py[i], u[i] * q[i], v[i] * q[i], q[i], r, g, b, alpha, replace ? 1.0f : 0.0f});
+    vertices_.push_back({px[i], py[i], u[i] * q[i], v[i] * q[i], q[i], r, g, b, alpha});
 }
 
 void GlSurface::Flush() {
   if (vertices_.empty() || !context_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   glViewport(0, 0, width_, height_);
-  glUseProgram(programs_[batch_.projective ? 1 : 0]);
+  glUseProgram(programs_[(batch_.projective ? 2 : 0) | (batch_.replace ? 1 : 0)]);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
@@ -468,12 +486,14 @@ bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
 bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer) {
   glGenRenderbuffers(1, &renderbuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  // No alpha in the frame, as on a display's back buffer: destination alpha reads as 1.
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width_, height_);
+  // RGBA is the renderers' native layout; alpha is cleared to 1 and never written (see Open), so
+  // destination alpha reads as 1 as on a display's back buffer without alpha.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   return true;
@@ -495,10 +515,9 @@ bool GlSurface::Open(SDL_Window* window) {
     refresh_ms_ = 1000.0 / mode.refresh_rate;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
 
-  programs_[0] = LinkProgram(false);
-  programs_[1] = LinkProgram(true);
-  if (!programs_[0] || !programs_[1] || !MakeFramebuffer(frame_fbo_, frame_rb_) ||
-      !MakeFramebuffer(shown_fbo_, shown_rb_)) {
+  bool linked = true;
+  for (int kind = 0; kind < 4; ++kind) linked = (programs_[kind] = LinkProgram(kind)) != 0 && linked;
+  if (!linked || !MakeFramebuffer(frame_fbo_, frame_rb_) || !MakeFramebuffer(shown_fbo_, shown_rb_)) {
     Close();
     return false;
   }
@@ -517,9 +536,7 @@ bool GlSurface::Open(SDL_Window* window) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, s)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, r)));
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, replace)));
-  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   std::vector<uint16_t> indices;
   indices.reserve(size_t{kMaxBatchQuads} * 6);
   for (int quad = 0; quad < kMaxBatchQuads; ++quad) {
@@ -541,6 +558,7 @@ bool GlSurface::Open(SDL_Window* window) {
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   vertices_.reserve(size_t{kMaxBatchQuads} * 4);
   last_present_ = std::chrono::steady_clock::now();
@@ -566,7 +584,7 @@ void GlSurface::Close() {
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
-  programs_[0] = programs_[1] = 0;
+  for (GLuint& program : programs_) program = 0;
   vao_ = vbo_ = ibo_ = 0;
   samplers_[0] = samplers_[1] = 0;
   frame_fbo_ = frame_rb_ = shown_fbo_ = shown_rb_ = 0;
