@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -73,22 +74,40 @@ TEST(ReportViewTest, DrawsDarkTextOnWhite) {
     for (int x = 0; x < kReportWidth; ++x) ASSERT_EQ(pixels[size_t(y) * kReportWidth + size_t(x)], 0xFFFFFFu);
 }
 
-TEST(ReportWindowTest, ClosingTheReportEndsTheProgramWithCode1) {
+// Watches the events of the report's run: when the report window shows, reports what it looks like
+// on standard error and asks to close it.
+int WatchReport(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
+  SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
+  if (!window || SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) return 0;  // the main window
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  std::fprintf(stderr, "shown: '%s' %dx%d at %d,%d\n", SDL_GetWindowTitle(window), w, h, x, y);
+  SDL_Event close;
+  SDL_zero(close);
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = event->window.windowID;
+  SDL_PushEvent(&close);
+  return 0;
+}
+
+TEST(ReportWindowTest, ShowsOverTheProgramsWindowAndClosingEndsTheProgramWithCode1) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The main window, 640 x 360, is centred on the 1920 x 1080 display at 640, 360; the report,
+  // 400 x 300, is centred over it at 760, 390.
   EXPECT_EXIT(
       {
         OpenMainWindow(640, 360, u"main");
+        OpenWindowSurface();
         InstallSystemFatalReportWindow();
-        // The close request is already waiting when the report starts waiting for it.
-        SDL_Event quit;
-        SDL_zero(quit);
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_AddEventWatch(WatchReport, nullptr);
         CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Fehler");
         std::_Exit(0);  // never reached
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(1), "shown: 'GraphicalUserInterface - Report' 400x300 at 760,390");
 }
 
 TEST(ReportWindowTest, WithoutADisplayTheReportGoesToStandardError) {
