@@ -425,7 +425,8 @@ void GlSurface::Flush() {
   glBindTexture(GL_TEXTURE_2D, batch_.texture);
   glBindSampler(0, samplers_[batch_.bilinear ? 1 : 0]);
   glEnable(GL_BLEND);
-  glBlendFunc(kBlendFactors[batch_.blend_source], kBlendFactors[batch_.blend_destination]);
+  // The frame's alpha keeps the 1 every clear gives it (zero of the source, all of the destination).
+  glBlendFuncSeparate(kBlendFactors[batch_.blend_source], kBlendFactors[batch_.blend_destination], GL_ZERO, GL_ONE);
   GLsizei indices = static_cast<GLsizei>(vertices_.size() / 4 * 6);
   glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr);
   vertices_.clear();
@@ -486,14 +487,13 @@ bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
 bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer) {
   glGenRenderbuffers(1, &renderbuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  // RGBA is the renderers' native layout; alpha is cleared to 1 and never written (see Open), so
+  // RGBA is the renderers' native layout; alpha is cleared to 1 and blending keeps it (see Flush), so
   // destination alpha reads as 1 as on a display's back buffer without alpha.
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   return true;
@@ -558,7 +558,6 @@ bool GlSurface::Open(SDL_Window* window) {
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   vertices_.reserve(size_t{kMaxBatchQuads} * 4);
   last_present_ = std::chrono::steady_clock::now();
