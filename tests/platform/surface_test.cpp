@@ -396,6 +396,28 @@ TEST_F(SurfaceTest, ReopeningAtAnotherSizeStartsWithoutPictures) {
   EXPECT_EQ(rgb[1], 255);
 }
 
+TEST_F(SurfaceTest, RewritingAndFreeingMidFrameKeepEarlierDraws) {
+  Picture p = Solid(2, 2, 255, 0, 0, 255);
+  Picture gone = Solid(2, 2, 0, 255, 0, 255);
+  S().Clear(0);
+  S().SetPictureSize(p, 10, 10);
+  S().SetPictureSize(gone, 10, 10);
+  S().DrawPicture(p, 0, 0);
+  S().DrawPicture(gone, 40, 0);
+  S().FreePicture(gone);  // drawn before it was freed: stays in the frame
+  S().DrawPicture(gone, 60, 0);  // no picture: nothing
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(p, rows));
+  for (int i = 0; i < 4; ++i) rows.pixels[i * 4] = 0, rows.pixels[i * 4 + 2] = 255;
+  S().UnlockPicture(p);
+  S().DrawPicture(p, 20, 0);
+  Frame();
+  ExpectNear(At(5, 5), {255, 0, 0}, 0, "drawn before the rewrite");
+  ExpectNear(At(25, 5), {0, 0, 255}, 0, "drawn after the rewrite");
+  ExpectNear(At(45, 5), {0, 255, 0}, 0, "drawn before the free");
+  ExpectNear(At(65, 5), {0, 0, 0}, 0, "drawn after the free");
+}
+
 TEST_F(SurfaceTest, PresentSleepsToTheRefreshInterval) {
   S().Present();
   auto start = std::chrono::steady_clock::now();
