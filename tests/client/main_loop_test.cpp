@@ -82,6 +82,15 @@ TEST_F(ShellTest, StartUpRunsItsStepsInOrderThenReadsTheConfigurationAndOpensThe
   EXPECT_EQ(CurrentUiScale().card_width, 58);
   EXPECT_GE(Session().WindowSizeCount, 1);
   EXPECT_TRUE(Fake().end_codes.empty());
+
+  // A new size chosen in the settings opens everything again at that size.
+  Fake().log.clear();
+  Session().Width = 1920;
+  Session().Height = 1080;
+  ApplyDisplaySize(false);
+  EXPECT_EQ(Fake().log, (std::vector<std::string>{"open_window", "open_surface", "resources again", "board", "interface"}));
+  EXPECT_EQ(Fake().opened.back(), "1920x1080 Quorvel - Version 0.4.1.362 Alpha");
+  EXPECT_EQ(CurrentUiScale().gap, 14);
 }
 
 TEST_F(ShellTest, WithoutADisplayStartUpEndsWithAnErrorInsteadOfRunningBlind) {
