@@ -41,6 +41,13 @@ TEST(WindowSizes, BuiltFromTheDisplays) {
        {{1200, 675}, {1280, 720}, {1366, 768}}, 1366, 768},
       {"16:10 rounds the height up", {{1440, 900}}, 1600, 900,
        {{1200, 675}, {1280, 720}, {1366, 768}}, 1366, 768},
+      {"portrait primary, landscape second", {{1080, 1920}, {1920, 1080}}, 1600, 900,
+       {{1200, 675}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}}, 1600, 900},
+      {"portrait alone: its width gives 1080 x 608", {{1080, 1920}}, 1600, 900, {{1600, 900}}, 1600, 900},
+      {"portrait second cannot widen a landscape best", {{1366, 768}, {1440, 2560}}, 1600, 900,
+       {{1200, 675}, {1280, 720}, {1366, 768}}, 1366, 768},
+      {"a display of no size changes nothing", {{0, 0}, {1280, 720}}, 1280, 720, {{1200, 675}, {1280, 720}}, 1280,
+       720},
       // Never empty: a display too small for any size keeps the configured one.
       {"small display keeps the configured size", {{1024, 768}}, 1600, 900, {{1600, 900}}, 1600, 900},
       {"no display keeps the configured size", {}, 1280, 720, {{1280, 720}}, 1280, 720},
