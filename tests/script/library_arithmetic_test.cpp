@@ -2,6 +2,10 @@
 // evaluation order, the mixed Integer/Float comparisons and NaN.
 #include "tests/script/library_test_helpers.h"
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 namespace {
 
 TEST_F(LibraryTest, IntegerArithmeticWrapsAndTruncates) {
@@ -137,6 +141,78 @@ TEST_F(LibraryTest, OperandsOfAFrameWithoutTheSlotReadZero) {
   EXPECT_EQ(RunScript(real, &empty, false, 0), u"1");
   FreeScript(integer->id);
   FreeScript(real->id);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Bits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Float operands computed in double and rounded once give exactly the IEEE single-precision result:
+// checked against the processor's own float arithmetic on random operands of every magnitude.
+TEST_F(LibraryTest, FloatOperatorsMatchSinglePrecisionArithmetic) {
+  VariableSlot* p = DeclareVariable(nullptr, u"p", ValueType::Float);
+  VariableSlot* q = DeclareVariable(nullptr, u"q", ValueType::Float);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(q, nullptr);
+  const char16_t* sources[] = {u"p + q", u"p - q", u"p * q", u"p / q"};
+  Script* scripts[4];
+  for (int k = 0; k < 4; ++k) {
+    scripts[k] = CompileScript(-1, sources[k], kCompileGlobalMap | kCompileGlobalFrame);
+    ASSERT_NE(scripts[k], nullptr);
+  }
+  std::mt19937 random(7);
+  for (int n = 0; n < 20000; ++n) {
+    uint32_t a = random(), b = random();
+    if (n % 4 == 1) b = (a & 0xFF800000u) | (b & 0x007FFFFFu);  // same exponent: cancellations
+    float x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    p = DeclareVariable(nullptr, u"p", ValueType::Float);
+    q = DeclareVariable(nullptr, u"q", ValueType::Float);
+    p->value.real = x;
+    q->value.real = y;
+    volatile float vx = x, vy = y;
+    float expected[4] = {vx + vy, vx - vy, vx * vy, vx / vy};
+    for (int k = 0; k < 2; ++k) {
+      if (expected[k] == 0.0f) expected[k] = 0.0f;  // Plus and Minus give +0.0
+    }
+    for (int k = 0; k < 4; ++k) {
+      float got = EvaluateFloat(scripts[k], nullptr);
+      if (std::isnan(expected[k])) {
+        ASSERT_TRUE(std::isnan(got)) << Utf16ToUtf8(sources[k]) << " " << x << " " << y;
+      } else {
+        ASSERT_EQ(Bits(got), Bits(expected[k])) << Utf16ToUtf8(sources[k]) << " " << x << " " << y;
+      }
+    }
+  }
+  for (Script* script : scripts) FreeScript(script->id);
+}
+
+// Division by a power of two takes a shortcut; it must truncate toward zero like any division.
+TEST_F(LibraryTest, IntegerDivisionByPowersOfTwoTruncatesTowardZero) {
+  VariableSlot* a = DeclareVariable(nullptr, u"a", ValueType::Integer);
+  VariableSlot* b = DeclareVariable(nullptr, u"b", ValueType::Integer);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  Script* divide = CompileScript(-1, u"a / b", kCompileGlobalMap | kCompileGlobalFrame);
+  ASSERT_NE(divide, nullptr);
+  std::mt19937_64 random(11);
+  for (int n = 0; n < 20000; ++n) {
+    int64_t x = static_cast<int64_t>(random()) >> (random() % 64);
+    if (n % 3 == 0) x = -x;
+    if (n == 0) x = INT64_MIN;
+    int64_t y = int64_t(1) << (random() % 63);
+    DeclareVariable(nullptr, u"a", ValueType::Integer)->value.integer = x;
+    DeclareVariable(nullptr, u"b", ValueType::Integer)->value.integer = y;
+    ASSERT_EQ(EvaluateInteger(divide, nullptr), x / y) << x << " / " << y;
+  }
+  FreeScript(divide->id);
 }
 
 }  // namespace
