@@ -66,3 +66,56 @@ TEST_F(LibraryTest, WhileStopsWhenThePassBudgetRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A false and a true value of each type, as script text; the false Float is NaN.
+struct TypedValue {
+  char letter;
+  const char* falsy;
+  const char* truthy;
+};
+const TypedValue kValues[] = {{'i', "0", "7"}, {'f', "(0.0 / 0.0)", "0.5"}, {'s', "''", "'a'"}};
+
+// Every And, Or and XOr overload (nine operand type pairs each) against its truth table.
+TEST_F(LibraryTest, EveryLogicOverloadFollowsItsTruthTable) {
+  for (const TypedValue& left : kValues) {
+    for (const TypedValue& right : kValues) {
+      for (int l = 0; l < 2; ++l) {
+        for (int r = 0; r < 2; ++r) {
+          std::string a = l ? left.truthy : left.falsy;
+          std::string b = r ? right.truthy : right.falsy;
+          EXPECT_EQ(RunSource("And(" + a + ", " + b + ")"), (l && r) ? "1" : "0") << a << " & " << b;
+          EXPECT_EQ(RunSource("Or(" + a + ", " + b + ")"), (l || r) ? "1" : "0") << a << " | " << b;
+          EXPECT_EQ(RunSource("XOr(" + a + ", " + b + ")"), (l != r) ? "1" : "0") << a << " XOr " << b;
+        }
+      }
+    }
+  }
+}
+
+// Every If overload (condition type x branch type) takes the branch its condition's truth picks, and
+// every While overload (condition type x body type) runs its body while the condition holds.
+TEST_F(LibraryTest, EveryIfAndWhileOverload) {
+  const char* branches[3][2] = {{"1", "2"}, {"1.5", "2.5"}, {"'then'", "'else'"}};
+  const char* bodies[3] = {"(n = n + 1)", "Float(n = n + 1)", "String(n = n + 1)"};
+  for (int c = 0; c < 3; ++c) {
+    for (int t = 0; t < 3; ++t) {
+      for (int truth = 0; truth < 2; ++truth) {
+        std::string condition = truth ? kValues[c].truthy : kValues[c].falsy;
+        std::string source = "If(" + condition + ", " + branches[t][0] + ", " + branches[t][1] + ")";
+        std::string expected = branches[t][truth ? 0 : 1];
+        if (t == 2) expected = expected.substr(1, expected.size() - 2);
+        EXPECT_EQ(RunSource(source), expected) << source;
+      }
+      // The condition holds for three passes: n counts 0, 1, 2 and stops at 3.
+      const char* conditions[3] = {"3 - n", "Float(3 - n)", "Part('abc', n + 1)"};
+      EXPECT_EQ(RunSource("n.i = 0"), "0");
+      std::string loop = std::string("While(") + conditions[c] + ", " + bodies[t] + ")";
+      EXPECT_EQ(RunSource(loop), "0") << loop;
+      EXPECT_EQ(RunSource("n"), "3") << loop;
+    }
+  }
+}
+
+}  // namespace
