@@ -23,10 +23,11 @@ function(qv_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# qv_tests(<subsystem> DEPS <targets...> [LABELS <more labels>]): every .cpp of the current folder is
-# one test program, tests_<subsystem>, whose tests CTest lists one by one.
+# qv_tests(<subsystem> DEPS <targets...>): every .cpp of the current folder is one test program,
+# tests_<subsystem>, whose tests CTest lists one by one under the label <subsystem>. (One label only:
+# CMake 3.25 splits a list of labels given to discovered tests into separate properties.)
 function(qv_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -39,5 +40,5 @@ function(qv_tests subsystem)
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${subsystem};${ARG_LABELS}" TIMEOUT 300)
+    PROPERTIES LABELS ${subsystem} TIMEOUT 300)
 endfunction()

@@ -37,7 +37,7 @@ if ninja -C build/tsan -t targets all | grep -q '^tests_support:'; then
   cmake --build --preset tsan --target tests_support -- -j"$jobs"
 fi
 step "test tsan"
-ctest --preset tsan -j"$jobs" -L threads --no-tests=ignore
+ctest --preset tsan -j"$jobs" -L '^support$' --no-tests=ignore
 
 step "build fuzz"
 cmake --preset fuzz >/dev/null
