@@ -79,7 +79,8 @@ float PlusFFF(const ScriptNode* node) { return PlusFloat<F, F>(node); }
 
 std::u16string PlusSSS(const ScriptNode* node) {
   std::u16string a = StringArgument(node, 0);
-  std::u16string b = StringArgument(node, 1);
+  std::u16string storage;
+  const std::u16string& b = TextOperand(node, 1, storage);
   if (a.size() >= kMaxScriptTextLength) {
     a.resize(kMaxScriptTextLength);
     return a;

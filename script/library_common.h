@@ -40,6 +40,29 @@ inline float FloatOperand(const ScriptNode* node, int64_t k) {
   return EvaluateFloatNode(argument);
 }
 
+// Texts of arguments without a copy where that is safe. A constant's text never changes while the
+// script exists, so StableText reads it in place and evaluates anything else into `storage`.
+// TextOperand also reads a local variable's text in place; that reference lasts only until anything
+// else runs (a later argument could assign the variable, a growing frame moves its slots), so it is
+// for the argument a handler evaluates last, or one whose text is used up at once.
+inline const std::u16string& StableText(const ScriptNode* node, int64_t k, std::u16string& storage) {
+  const ScriptNode* argument = Argument(node, k);
+  if (argument->kind == NodeKind::StringConstant) return *argument->value.text;
+  storage = EvaluateStringNode(argument);
+  return storage;
+}
+inline const std::u16string& TextOperand(const ScriptNode* node, int64_t k, std::u16string& storage) {
+  const ScriptNode* argument = Argument(node, k);
+  if (argument->kind == NodeKind::StringConstant) return *argument->value.text;
+  if (argument->evaluate.text == ReadLocalString) {
+    if (const VariableSlot* slot = LocalSlot(argument->value.slot)) return slot->text;
+    storage.clear();
+    return storage;
+  }
+  storage = EvaluateStringNode(argument);
+  return storage;
+}
+
 // Truth: an Integer when not 0, a Float when not 0.0 (-0.0 and NaN are false), a String when not empty.
 inline bool IntegerTruth(int64_t value) { return value != 0; }
 inline bool FloatTruth(float value) { return value > 0.0f || value < 0.0f; }
@@ -50,7 +73,10 @@ template <ValueType T>
 inline bool ArgumentTruth(const ScriptNode* node, int64_t k) {
   if constexpr (T == ValueType::Integer) return IntegerTruth(IntegerOperand(node, k));
   else if constexpr (T == ValueType::Float) return FloatTruth(FloatOperand(node, k));
-  else return StringTruth(StringArgument(node, k));
+  else {
+    std::u16string storage;
+    return StringTruth(TextOperand(node, k, storage));
+  }
 }
 
 // Positions and counts of the text functions are taken as 32-bit values; larger ones saturate.

@@ -74,8 +74,9 @@ int64_t CompareIFF(const ScriptNode* node) {
 
 template <Relation R>
 int64_t CompareISS(const ScriptNode* node) {
-  std::u16string a = StringArgument(node, 0);
-  std::u16string b = StringArgument(node, 1);
+  std::u16string a_storage, b_storage;
+  const std::u16string& a = StableText(node, 0, a_storage);
+  const std::u16string& b = TextOperand(node, 1, b_storage);
   return Holds<R>(a == b ? 0 : 1);
 }
 

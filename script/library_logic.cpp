@@ -103,4 +103,4 @@ int64_t WhileISF(const ScriptNode* node) { return WhileOf<S, F>(node); }
 int64_t WhileISS(const ScriptNode* node) { return WhileOf<S, S>(node); }int64_t NotII(const ScriptNode* node) { return IntegerTruth(IntegerOperand(node, 0)) ? 0 : 1; }
 int64_t NotIF(const ScriptNode* node) { return FloatTruth(FloatOperand(node, 0)) ? 0 : 1; }
 // Intended: Not of a text gives the text's own truth, not its opposite (Not("") is 0, Not("x") is 1).
-int64_t NotIS(const ScriptNode* node) { return StringTruth(StringArgument(node, 0)) ? 1 : 0; }
+int64_t NotIS(const ScriptNode* node) { return ArgumentTruth<S>(node, 0) ? 1 : 0; }

@@ -6,35 +6,44 @@
 #include "script/library_common.h"
 #include "script/number_text.h"
 
-int64_t LengthIS(const ScriptNode* node) { return static_cast<int64_t>(StringArgument(node, 0).size()); }
+// Texts that a handler evaluates last are read in place (TextOperand), so that measuring or cutting
+// a long variable copies only the part that is kept.
+
+int64_t LengthIS(const ScriptNode* node) {
+  std::u16string storage;
+  return static_cast<int64_t>(TextOperand(node, 0, storage).size());
+}
 
 std::u16string PartSSI(const ScriptNode* node) {
   int64_t start = SaturateTo32(IntegerOperand(node, 1));
-  std::u16string text = StringArgument(node, 0);
+  std::u16string storage;
+  const std::u16string& text = TextOperand(node, 0, storage);
   if (start < 1) start = 1;
   if (static_cast<uint64_t>(start) > text.size()) return std::u16string();
-  text.erase(0, static_cast<size_t>(start - 1));
-  return text;
+  return text.substr(static_cast<size_t>(start - 1));
 }
 
 std::u16string PartSSII(const ScriptNode* node) {
   int64_t count = SaturateTo32(IntegerOperand(node, 2));
   int64_t start = SaturateTo32(IntegerOperand(node, 1));
-  std::u16string text = StringArgument(node, 0);
+  std::u16string storage;
+  const std::u16string& text = TextOperand(node, 0, storage);
   if (start < 1) start = 1;
   if (count < 0) count = 0;
   if (static_cast<uint64_t>(start) > text.size()) return std::u16string();
-  text.erase(0, static_cast<size_t>(start - 1));
-  if (static_cast<uint64_t>(count) < text.size()) text.resize(static_cast<size_t>(count));
-  return text;
+  return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
 }
 
 std::u16string SpaceSIS(const ScriptNode* node) {
-  std::u16string text = StringArgument(node, 1);
+  std::u16string storage;
+  const std::u16string& text = TextOperand(node, 1, storage);
+  // Only the first character is kept, taken before the count runs.
+  bool empty = text.empty();
+  char16_t first = empty ? u'\0' : text[0];
   int64_t count = SaturateTo32(IntegerOperand(node, 0));
-  if (count < 1 || text.empty()) return std::u16string();
+  if (count < 1 || empty) return std::u16string();
   size_t length = std::min(static_cast<size_t>(count), kMaxScriptTextLength);
-  return std::u16string(length, text[0]);
+  return std::u16string(length, first);
 }
 
 std::u16string StringField(std::u16string_view text, int64_t n, std::u16string_view separator) {
@@ -52,9 +61,10 @@ std::u16string StringField(std::u16string_view text, int64_t n, std::u16string_v
 }
 
 std::u16string StringFieldSSIS(const ScriptNode* node) {
-  std::u16string separator = StringArgument(node, 2);
+  std::u16string separator_storage, text_storage;
+  const std::u16string& separator = StableText(node, 2, separator_storage);
   int64_t n = SaturateTo32(IntegerOperand(node, 1));
-  std::u16string text = StringArgument(node, 0);
+  const std::u16string& text = TextOperand(node, 0, text_storage);
   return StringField(text, n, separator);
 }
 
@@ -62,7 +72,8 @@ std::u16string ListSS(const ScriptNode* node) {
   std::u16string list(1, kListOpen);
   for (int64_t k = 0, n = ArgumentCount(node); k < n; ++k) {
     if (k > 0) list.push_back(kListSeparator);
-    std::u16string element = StringArgument(node, k);
+    std::u16string storage;
+    const std::u16string& element = TextOperand(node, k, storage);  // used up before the next one runs
     if (list.size() < kMaxScriptTextLength) list.append(element, 0, kMaxScriptTextLength - list.size());
   }
   list.push_back(kListClose);
@@ -126,10 +137,14 @@ std::u16string TakeListElement(std::u16string_view list, int64_t n) {
   return std::u16string(list.substr(start, end - start));
 }
 
-int64_t CountIS(const ScriptNode* node) { return CountListElements(StringArgument(node, 0)); }
+int64_t CountIS(const ScriptNode* node) {
+  std::u16string storage;
+  return CountListElements(TextOperand(node, 0, storage));
+}
 
 std::u16string TakeSSI(const ScriptNode* node) {
-  std::u16string list = StringArgument(node, 0);
+  std::u16string storage;
+  const std::u16string& list = StableText(node, 0, storage);
   int64_t n = SaturateTo32(IntegerOperand(node, 1));
   return TakeListElement(list, n);
 }

@@ -121,6 +121,11 @@ TEST_F(LibraryTest, TextFunctionsArgumentOrder) {
       {"c.i = $FF", "255"}, {"Blend(c, 5, Float(c = 0))", "0"}, {"Blend(c = 1, c, 0.0)", "1"},
       {"x.i = 0", "0"}, {"List(x = 1, x + 1, x = 5)", "\x02" "1\x1E" "2\x1E" "5\x03"}, {"x", "5"},
       {"Length(s = 'four')", "4"}, {"Count(s = List(1, 2))", "2"},
+      // A text read before a later argument assigns its variable keeps the value it had when read.
+      {"p.s = ','", ","}, {"StringField('a,bxxc', Length(p = 'xx'), p)", "bxxc"}, {"p", "xx"},
+      {"s = 'ab'", "ab"}, {"Space(Length(s = 'zzzz'), s)", "aaaa"},
+      {"s = 'a'", "a"}, {"List(s, s = 'b', s)", "\x02" "a\x1E" "b\x1E" "b\x03"},
+      {"s = 'a'", "a"}, {"(s = 'b') + s", "bb"}, {"s + If(s = 'c', s, '')", "bc"},
   });
 }
 
