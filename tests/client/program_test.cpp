@@ -126,38 +126,54 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   EXPECT_EQ(geometry["X"], (screen_width - 1600) / 2);
   EXPECT_EQ(geometry["Y"], (screen_height - 900) / 2);
 
-  // F12 writes a PNG of the window's size into the configuration folder.
-  // Sent to the window itself, so another program's window on the same display cannot take the key.
-  Shell("xdotool key --window " + window + " F12");
+  // F12 writes a PNG of the window's size into the configuration folder. Other programs' windows on a
+  // shared display can take the focus, so the window is focused right before each try.
   DecodedPicture picture;
   bool decoded = false;
-  for (int i = 0; i < 200 && !decoded; ++i) {
-    std::this_thread::sleep_for(50ms);
-    auto found = Pictures(data_folder);
-    if (found.size() != 1) continue;
-    std::string bytes = ReadFileBytes(found[0].string());
-    decoded = DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
-    EXPECT_EQ(found[0].filename().string().size(), std::string("26-03-05-14-07-09.png").size());
+  for (int attempt = 0; attempt < 5 && !decoded; ++attempt) {
+    Shell("timeout 5 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
+    for (int i = 0; i < 40 && !decoded; ++i) {
+      std::this_thread::sleep_for(50ms);
+      auto found = Pictures(data_folder);
+      if (found.empty()) continue;
+      std::string bytes = ReadFileBytes(found[0].string());
+      decoded = DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
+      EXPECT_EQ(found[0].filename().string().size(), std::string("26-03-05-14-07-09.png").size());
+    }
   }
   ASSERT_TRUE(decoded);
   EXPECT_EQ(picture.width, 1600);
   EXPECT_EQ(picture.height, 900);
 
-  // Pressing in the top strip and moving the mouse drags the window along.
-  long x = geometry["X"], y = geometry["Y"];
-  Shell("xdotool windowraise " + window + " mousemove " + std::to_string(x + 100) + " " + std::to_string(y + 10) +
-      " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 150) + " " + std::to_string(y + 40) +
-      " sleep 0.4 mouseup 1 sleep 0.2");
-  auto moved = WindowGeometry(window);
-  EXPECT_EQ(moved["X"], x + 50);
-  EXPECT_EQ(moved["Y"], y + 30);
+  // Pressing in the top strip and moving the mouse drags the window along. Another program on a shared
+  // display may move the pointer meanwhile; then the pointer is not where this test left it, and the
+  // drag is tried again from where the window is now.
+  long x = 0, y = 0;
+  bool dragged = false;
+  for (int attempt = 0; attempt < 4 && !dragged; ++attempt) {
+    auto before = WindowGeometry(window);
+    x = before["X"];
+    y = before["Y"];
+    Shell("xdotool windowraise " + window + " mousemove " + std::to_string(x + 100) + " " + std::to_string(y + 10) +
+          " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 150) + " " + std::to_string(y + 40) +
+          " sleep 0.4 mouseup 1 sleep 0.2");
+    auto after = WindowGeometry(window);
+    dragged = after["X"] == x + 50 && after["Y"] == y + 30;
+    long pointer_x = -1, pointer_y = -1;
+    std::sscanf(Shell("xdotool getmouselocation").c_str(), "x:%ld y:%ld", &pointer_x, &pointer_y);
+    if (!dragged && pointer_x == x + 150 && pointer_y == y + 40) break;  // undisturbed: a real failure
+  }
+  EXPECT_TRUE(dragged);
+  x += 50;
+  y += 30;
+
   // Pressing below the strip moves nothing.
   Shell("xdotool mousemove " + std::to_string(x + 400) + " " + std::to_string(y + 400) +
-      " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 500) + " " + std::to_string(y + 500) +
-      " sleep 0.4 mouseup 1 sleep 0.2");
+        " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 500) + " " + std::to_string(y + 500) +
+        " sleep 0.4 mouseup 1 sleep 0.2");
   auto still = WindowGeometry(window);
-  EXPECT_EQ(still["X"], x + 50);
-  EXPECT_EQ(still["Y"], y + 30);
+  EXPECT_EQ(still["X"], x);
+  EXPECT_EQ(still["Y"], y);
 
   // A close request saves the configuration and ends with exit code 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
