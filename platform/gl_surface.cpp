@@ -4,8 +4,8 @@
 // with pacing, read back); opening and closing.
 // Flow: Draw* appends a quad (six indices, four vertices) to the pending batch when its texture, filter
 // and blend factors match, else the batch is drawn first (Flush). Every frame is drawn into an
-// offscreen framebuffer; Present copies it into the "presented" framebuffer and onto the window, so
-// ReadFrame always reads the last presented frame.
+// offscreen framebuffer; Present copies it onto the window and keeps it as the "presented" framebuffer
+// (the two offscreen framebuffers trade places), so ReadFrame always reads the last presented frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -447,10 +447,12 @@ void GlSurface::Present() {
   if (!context_) return;
   Flush();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_fbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The frame just shown stays readable as it is; the next one is drawn into the other framebuffer.
+  // Swapping the two instead of copying saves a whole-frame copy per frame on software renderers.
+  std::swap(frame_fbo_, shown_fbo_);
+  std::swap(frame_rb_, shown_rb_);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   SDL_GL_SwapWindow(window_);
   // Where the swap did not wait for the retrace (no vertical sync, as on a virtual display), sleep
