@@ -1,6 +1,7 @@
 // Tasks and task groups.
 //
-// Sections: state and lookup; the queue; creating; running; freeing; queries; groups.
+// Sections: state and lookup; the queue; creating (thread start, due-order sorting); running (the
+// pass guard); freeing; then the operations in the header's order, groups last.
 // Call flow: CreateTask -> (thread tasks) ThreadBody -> procedure; RunDueTasks -> procedure ->
 // FreeTask; the creator of a thread task polls IsTaskFinished, then receives the result and frees it.
 //
