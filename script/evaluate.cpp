@@ -15,16 +15,6 @@ VariableFrame* FrameFor(const Script* script, VariableFrame* frame) {
   return frame != nullptr ? frame : script->frame.get();
 }
 
-const char16_t* TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::Integer: return u"(Integer)";
-    case ValueType::Float: return u"(Float)";
-    case ValueType::String: return u"(String)";
-    case ValueType::None: break;
-  }
-  return u"";
-}
-
 std::u16string ValueAsText(const ScriptNode* node) {
   switch (node->type) {
     case ValueType::Integer: return IntegerAsText(EvaluateIntegerNode(node));
@@ -49,7 +39,7 @@ void PassParameters(const ScriptNode* root, VariableFrame* frame, int64_t first_
     if (parameter->type != slot->type) {
       if (slot->type != ValueType::None)
         SetScriptErrorText(u"Der " + IntegerAsText(i + 1) + u". Parameter wurde mit einem anderen Typen " +
-                           TypeName(slot->type) + u" definiert!");
+                           ValueTypeLabel(slot->type) + u" definiert!");
       return;
     }
     switch (parameter->type) {

@@ -27,6 +27,17 @@
 
 enum class ValueType : int64_t { None = 0, Integer = 1, Float = 2, String = 3 };
 
+// The type as the compiler's messages name it: "(Integer)", "(Float)", "(String)"; "" for none.
+constexpr const char16_t* ValueTypeLabel(ValueType type) {
+  switch (type) {
+    case ValueType::Integer: return u"(Integer)";
+    case ValueType::Float: return u"(Float)";
+    case ValueType::String: return u"(String)";
+    case ValueType::None: break;
+  }
+  return u"";
+}
+
 enum class NodeKind : int64_t {
   IntegerConstant = 1,
   FloatConstant = 2,

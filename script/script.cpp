@@ -45,16 +45,6 @@ std::u16string& ErrorText() {
   return text;
 }
 
-const char16_t* TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::Integer: return u"(Integer)";
-    case ValueType::Float: return u"(Float)";
-    case ValueType::String: return u"(String)";
-    case ValueType::None: break;
-  }
-  return u"";
-}
-
 // The one success marker of a script freed right after compiling: it designates no script.
 Script g_freed_marker;
 
@@ -101,7 +91,7 @@ VariableSlot* DeclareVariable(Script* scope, std::u16string_view name, ValueType
       // A name set by text before its declaration takes the declared type; its text becomes the value.
       entry.type = type;
     } else if (type != ValueType::None && type != entry.type) {
-      ErrorText() = u"Die Variable \"" + key + u"\" wurde bereits mit einem anderen Typen " + TypeName(entry.type) +
+      ErrorText() = u"Die Variable \"" + key + u"\" wurde bereits mit einem anderen Typen " + ValueTypeLabel(entry.type) +
                     u" definiert.";
       return nullptr;
     }

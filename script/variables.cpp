@@ -13,16 +13,6 @@ VariableFrame* FrameOf(Script* scope, VariableFrame* frame) {
   return frame != nullptr ? frame : scope->frame.get();
 }
 
-const char16_t* TypeName(ValueType type) {
-  switch (type) {
-    case ValueType::Integer: return u"(Integer)";
-    case ValueType::Float: return u"(Float)";
-    case ValueType::String: return u"(String)";
-    case ValueType::None: break;
-  }
-  return u"";
-}
-
 }  // namespace
 
 int64_t VariableSlotIndex(const Script* scope, std::u16string_view name) {
@@ -42,7 +32,7 @@ VariableSlot* FindVariableSlot(Script* scope, std::u16string_view name, ValueTyp
   if (type != ValueType::None && type != entry.type) {
     if (entry.type != ValueType::None)
       SetScriptErrorText(u"Die Variable \"" + std::u16string(name) + u"\" wurde mit einem anderen Typen " +
-                         TypeName(entry.type) + u" definiert.");
+                         ValueTypeLabel(entry.type) + u" definiert.");
     return nullptr;
   }
   if (found_type != nullptr) *found_type = entry.type;
