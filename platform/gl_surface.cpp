@@ -76,6 +76,22 @@ void main() {
 }
 )";
 
+// Presenting copies the finished frame onto the window with one full-window triangle that fetches
+// texel for pixel. A framebuffer blit between the offscreen and the window's formats would do the same,
+// but software renderers take a slow general path for it (most of an idle frame's cost on llvmpipe).
+const char* kPresentVertexShader = R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragmentShader = R"(
+uniform sampler2D frame;
+out vec4 fragment;
+void main() { fragment = texelFetch(frame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 GLuint CompileShader(GLenum kind, const char* source, const char* prefix = "") {
   GLuint shader = glCreateShader(kind);
   const char* parts[2] = {prefix, source};
@@ -90,13 +106,9 @@ GLuint CompileShader(GLenum kind, const char* source, const char* prefix = "") {
   return shader;
 }
 
-// kind: bit 0 REPLACE, bit 1 PROJECTIVE.
-GLuint LinkProgram(int kind) {
-  std::string prefix = "#version 330 core\n";
-  if (kind & 1) prefix += "#define REPLACE\n";
-  if (kind & 2) prefix += "#define PROJECTIVE\n";
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, prefix.c_str());
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, prefix.c_str());
+GLuint LinkShaders(const char* vertex, const char* fragment, const std::string& prefix) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, prefix.c_str());
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, prefix.c_str());
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -115,6 +127,14 @@ GLuint LinkProgram(int kind) {
     return 0;
   }
   return program;
+}
+
+// kind: bit 0 REPLACE, bit 1 PROJECTIVE.
+GLuint LinkProgram(int kind) {
+  std::string prefix = "#version 330 core\n";
+  if (kind & 1) prefix += "#define REPLACE\n";
+  if (kind & 2) prefix += "#define PROJECTIVE\n";
+  return LinkShaders(kVertexShader, kFragmentShader, prefix);
 }
 
 const GLenum kBlendFactors[10] = {
@@ -209,15 +229,17 @@ class GlSurface : public DrawingSurface {
   void FlushIfUsing(GLuint texture) {
     if (!vertices_.empty() && batch_.texture == texture) Flush();
   }
-  bool MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer);
+  bool MakeFramebuffer(GLuint& framebuffer, GLuint& colour);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
   GLuint programs_[4] = {0, 0, 0, 0};  // by kind, see LinkProgram
+  GLuint present_program_ = 0, present_vao_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
-  GLuint frame_fbo_ = 0, frame_rb_ = 0, shown_fbo_ = 0, shown_rb_ = 0;
+  // The framebuffer drawn into and the one last shown, each with its colour texture.
+  GLuint frame_fbo_ = 0, frame_colour_ = 0, shown_fbo_ = 0, shown_colour_ = 0;
   GLint max_texture_ = 0;
   Registry<GlPicture>& pictures_ = AllPictures();
   BatchKey state_;  // what the next draw uses
@@ -446,13 +468,17 @@ void GlSurface::Clear(uint32_t colour) {
 void GlSurface::Present() {
   if (!context_) return;
   Flush();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_BLEND);  // Flush enables it again for every batch
+  glUseProgram(present_program_);
+  glBindVertexArray(present_vao_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_colour_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   // The frame just shown stays readable as it is; the next one is drawn into the other framebuffer.
-  // Swapping the two instead of copying saves a whole-frame copy per frame on software renderers.
   std::swap(frame_fbo_, shown_fbo_);
-  std::swap(frame_rb_, shown_rb_);
+  std::swap(frame_colour_, shown_colour_);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
   SDL_GL_SwapWindow(window_);
   // Where the swap did not wait for the retrace (no vertical sync, as on a virtual display), sleep
@@ -486,15 +512,18 @@ bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
 
 // ---- Opening and closing ----------------------------------------------------------------------------
 
-bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& renderbuffer) {
-  glGenRenderbuffers(1, &renderbuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& colour) {
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
   // RGBA is the renderers' native layout; alpha is cleared to 1 and blending keeps it (see Flush), so
   // destination alpha reads as 1 as on a display's back buffer without alpha.
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -519,7 +548,9 @@ bool GlSurface::Open(SDL_Window* window) {
 
   bool linked = true;
   for (int kind = 0; kind < 4; ++kind) linked = (programs_[kind] = LinkProgram(kind)) != 0 && linked;
-  if (!linked || !MakeFramebuffer(frame_fbo_, frame_rb_) || !MakeFramebuffer(shown_fbo_, shown_rb_)) {
+  present_program_ = LinkShaders(kPresentVertexShader, kPresentFragmentShader, "#version 330 core\n");
+  linked = present_program_ != 0 && linked;
+  if (!linked || !MakeFramebuffer(frame_fbo_, frame_colour_) || !MakeFramebuffer(shown_fbo_, shown_colour_)) {
     Close();
     return false;
   }
@@ -529,6 +560,9 @@ bool GlSurface::Open(SDL_Window* window) {
                 2.0f / static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(program, "picture"), 0);
   }
+  glUseProgram(present_program_);
+  glUniform1i(glGetUniformLocation(present_program_, "frame"), 0);
+  glGenVertexArrays(1, &present_vao_);  // the present triangle has no attributes, but core GL wants one
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -576,19 +610,22 @@ void GlSurface::Close() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (present_vao_) glDeleteVertexArrays(1, &present_vao_);
+  if (present_program_) glDeleteProgram(present_program_);
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
   for (GLuint* fbo : {&frame_fbo_, &shown_fbo_})
     if (*fbo) glDeleteFramebuffers(1, fbo);
-  for (GLuint* rb : {&frame_rb_, &shown_rb_})
-    if (*rb) glDeleteRenderbuffers(1, rb);
+  for (GLuint* colour : {&frame_colour_, &shown_colour_})
+    if (*colour) glDeleteTextures(1, colour);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   for (GLuint& program : programs_) program = 0;
   vao_ = vbo_ = ibo_ = 0;
+  present_program_ = present_vao_ = 0;
   samplers_[0] = samplers_[1] = 0;
-  frame_fbo_ = frame_rb_ = shown_fbo_ = shown_rb_ = 0;
+  frame_fbo_ = frame_colour_ = shown_fbo_ = shown_colour_ = 0;
   width_ = height_ = 0;
 }
 
