@@ -27,16 +27,6 @@ ValueType LetterType(char16_t letter) {
   }
 }
 
-char16_t TypeLetter(ValueType type) {
-  switch (type) {
-    case ValueType::Integer: return u'i';
-    case ValueType::Float: return u'f';
-    case ValueType::String: return u's';
-    case ValueType::None: break;
-  }
-  return 0;
-}
-
 bool IsAssignment(const std::u16string& name) {
   return name == u"Set" || name == u"SetLocal" || name == u"SetGlobal" || name == u"SetLink";
 }
@@ -163,7 +153,7 @@ bool CheckScriptNode(CompileContext& context, SyntaxNode* node) {
   std::u16string actual;
   for (SyntaxNode* argument : node->arguments) {
     if (!CheckScriptNode(context, argument)) return false;
-    if (char16_t letter = TypeLetter(argument->type)) actual.push_back(letter);
+    if (char16_t letter = ValueTypeLetter(argument->type)) actual.push_back(letter);
   }
   if (IsAssignment(node->text)) {
     // SetLocal, SetGlobal and SetLink called by name are routed like "=", so their handlers only

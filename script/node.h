@@ -38,6 +38,17 @@ constexpr const char16_t* ValueTypeLabel(ValueType type) {
   return u"";
 }
 
+// The type's letter in signatures: 'i', 'f', 's'; 0 for none.
+constexpr char16_t ValueTypeLetter(ValueType type) {
+  switch (type) {
+    case ValueType::Integer: return u'i';
+    case ValueType::Float: return u'f';
+    case ValueType::String: return u's';
+    case ValueType::None: break;
+  }
+  return 0;
+}
+
 enum class NodeKind : int64_t {
   IntegerConstant = 1,
   FloatConstant = 2,

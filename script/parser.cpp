@@ -156,16 +156,6 @@ bool ParseScript(CompileContext& context) {
 
 namespace {
 
-char16_t TypeLetter(ValueType type) {
-  switch (type) {
-    case ValueType::Integer: return u'i';
-    case ValueType::Float: return u'f';
-    case ValueType::String: return u's';
-    case ValueType::None: break;
-  }
-  return u'?';
-}
-
 std::u16string NodeLabel(const SyntaxNode* node) {
   switch (node->kind) {
     case TokenKind::Integer: return IntegerAsText(node->value.integer);
@@ -202,7 +192,7 @@ void Dump(const SyntaxNode* node, const std::u16string& prefix, std::u16string& 
 std::u16string SyntaxTreeText(const SyntaxNode* node, bool with_types) {
   if (node == nullptr) return {};
   std::u16string text = NodeLabel(node);
-  if (with_types) text += std::u16string(u":") + TypeLetter(node->type);
+  if (with_types) text += std::u16string(u":") + (node->type == ValueType::None ? u'?' : ValueTypeLetter(node->type));
   if (IsCall(node)) {
     text += u"(";
     for (size_t k = 0; k < node->arguments.size(); ++k) {
