@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "gui/graphic.h"
-#include "gui/png_file.h"
+#include "platform/png_writer.h"
 #include "gui/xml_document.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
@@ -101,7 +101,7 @@ std::vector<uint8_t> AtlasAsPng(const GlyphSet& set) {
   }
   int width = rows.width, height = rows.height;
   surface.UnlockPicture(set.atlas);
-  std::vector<uint8_t> png = EncodePng(width, height, rgba);
+  std::vector<uint8_t> png = EncodePng(width, height, 4, rgba);
   return png.empty() ? set.atlas_file : png;
 }
 

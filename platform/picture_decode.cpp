@@ -1,6 +1,7 @@
 // Picture decoding: PNG through libpng's simplified reader, JPEG through libjpeg with an error handler
 // that jumps back instead of exiting. Every size is checked before memory is taken.
 #include "platform/picture_decode.h"
+#include "platform/png_writer.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -117,10 +118,9 @@ bool DecodeJpeg(std::span<const uint8_t> file, DecodedPicture& picture) {
 }  // namespace
 
 bool DecodePicture(std::span<const uint8_t> file, DecodedPicture& picture) {
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   DecodedPicture result;
   bool ok = false;
-  if (file.size() >= 8 && std::memcmp(file.data(), kPng, 8) == 0)
+  if (IsPngFile(file))
     ok = DecodePng(file, result);
   else if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF)
     ok = DecodeJpeg(file, result);

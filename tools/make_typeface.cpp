@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/png_file.h"
+#include "platform/png_writer.h"
 #include "gui/typeface.h"
 #include "gui/typeface_file.h"
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
   Typeface* typeface = CreateTypeface(-1, nullptr);
   GlyphSet& set = *typeface->glyphs;
-  set.atlas_file = EncodePng(atlas_width, atlas_height, atlas);
+  set.atlas_file = EncodePng(atlas_width, atlas_height, 4, atlas);
   for (const Rendered& g : glyphs) {
     Glyph glyph;
     glyph.character = g.character;

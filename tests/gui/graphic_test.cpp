@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/png_file.h"
+#include "platform/png_writer.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -20,7 +20,7 @@ void ExpectCorner(const Corner& corner, float x, float y, float depth) {
 
 TEST_F(Graphics, LoadedFileTakesThePictureSizeAndHeightFollowsWidth) {
   std::vector<uint8_t> rgba(200 * 50 * 4, 255);
-  std::vector<uint8_t> png = EncodePng(200, 50, rgba);
+  std::vector<uint8_t> png = EncodePng(200, 50, 4, rgba);
   std::string path = ::testing::TempDir() + "/graphic_200x50.png";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                               static_cast<std::streamsize>(png.size()));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui/graphic.h"
-#include "gui/png_file.h"
+#include "platform/png_writer.h"
 #include "gui/text.h"
 #include "gui/typeface_file.h"
 #include "platform/surface.h"
@@ -56,7 +56,7 @@ TEST_F(RealSurface, TextAndNineSliceLandWhereTheyMust) {
       bool ring = x < 10 || x >= 20 || y < 10 || y >= 20;
       rgba.insert(rgba.end(), {uint8_t(ring ? 255 : 0), uint8_t(ring ? 0 : 255), 0, 255});
     }
-  std::vector<uint8_t> png = EncodePng(30, 30, rgba);
+  std::vector<uint8_t> png = EncodePng(30, 30, 4, rgba);
   ASSERT_NE(CatchGraphic(1, png), nullptr);
   SetGraphicSize(1, 200, 80);
   SetGraphicBorders(1, 10, -1, -1, -1, 0);

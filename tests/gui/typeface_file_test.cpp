@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "gui/png_file.h"
+#include "platform/png_writer.h"
 #include "gui/text.h"
 #include "gui/typeface_file.h"
 #include "tests/gui/gui_fixture.h"
@@ -22,7 +22,7 @@ class TypefaceFiles : public GuiTest {
     Typeface* t = CreateTypeface(number, nullptr);
     std::vector<uint8_t> rgba;
     for (int i = 0; i < 8; ++i) rgba.insert(rgba.end(), {uint8_t(i * 30), 7, 9, uint8_t(255 - i)});
-    std::vector<uint8_t> png = EncodePng(4, 2, rgba);
+    std::vector<uint8_t> png = EncodePng(4, 2, 4, rgba);
     GlyphSet& set = *t->glyphs;
     set.atlas = surface.LoadPictureFromMemory(png);
     set.atlas_file = png;
@@ -253,8 +253,8 @@ std::vector<uint8_t> ChunkedFile(const std::vector<std::pair<int32_t, std::vecto
 }
 
 TEST_F(TypefaceFiles, LaterChunksAddToOrReplaceEarlierOnes) {
-  std::vector<uint8_t> small = EncodePng(1, 1, std::vector<uint8_t>(4, 9));
-  std::vector<uint8_t> big = EncodePng(3, 2, std::vector<uint8_t>(24, 7));
+  std::vector<uint8_t> small = EncodePng(1, 1, 4, std::vector<uint8_t>(4, 9));
+  std::vector<uint8_t> big = EncodePng(3, 2, 4, std::vector<uint8_t>(24, 7));
   std::vector<uint8_t> attributes1 = {1, 0, 0, 0, 'N', 0, 'a', 0};
   std::vector<uint8_t> attributes2 = {2, 0, 0, 0, 'N', 0, 'b', 0, 'M', 0, 0};
   std::vector<uint8_t> glyph = {1, 0, 0, 0, 'A', 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0};
@@ -297,7 +297,7 @@ TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
 TEST_F(TypefaceFiles, XmlReaderDefaultsAndNumberForms) {
   std::string atlas_path = folder + "/atlas_xml.png";
   std::vector<uint8_t> rgba(2 * 2 * 4, 200);
-  WriteFile(atlas_path, EncodePng(2, 2, rgba));
+  WriteFile(atlas_path, EncodePng(2, 2, 4, rgba));
   std::string path = folder + "/described.xml";
   WriteText(path,
             "<?xml version=\"1.0\"?>\n<Anything Image=\"atlas_xml.png\">\n"
