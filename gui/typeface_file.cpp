@@ -202,7 +202,7 @@ Typeface* ParseTypefaceBinary(Typeface& typeface, std::span<const uint8_t> data)
 }
 
 Typeface* LoadTypefaceXml(Typeface& typeface, std::span<const uint8_t> memory, const std::string& folder) {
-  XmlDocument document =
+  ParsedXml document =
       ParseXml(std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
   if (document.status != 0 || !document.root) return nullptr;
   GlyphSet& set = *typeface.glyphs;

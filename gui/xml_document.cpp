@@ -79,8 +79,8 @@ const XmlElement* XmlElement::Child(std::string_view child_name) const {
   return nullptr;
 }
 
-XmlDocument ParseXml(std::string_view text) {
-  XmlDocument document;
+ParsedXml ParseXml(std::string_view text) {
+  ParsedXml document;
   XML_Parser parser = XML_ParserCreate("UTF-8");
   if (!parser) {
     document.status = 1;

@@ -24,7 +24,7 @@ struct XmlElement {
   const XmlElement* Child(std::string_view child_name) const;
 };
 
-struct XmlDocument {
+struct ParsedXml {
   std::unique_ptr<XmlElement> root;
   // 0 when the text was well-formed; otherwise the parser's line, column and English message.
   int status = 0;
@@ -33,7 +33,7 @@ struct XmlDocument {
   std::string error_message;
 };
 
-XmlDocument ParseXml(std::string_view text);
+ParsedXml ParseXml(std::string_view text);
 
 // "/" and the element names from the document element down; an element with earlier siblings of the
 // same name carries its 1-based position among them in brackets.

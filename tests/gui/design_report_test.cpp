@@ -36,7 +36,7 @@ TEST(DesignReport, MessagesAreExact) {
 }
 
 TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {
-  XmlDocument document = ParseXml(
+  ParsedXml document = ParseXml(
       "<Controls><Resources/><ControlType><Design/><Design><Graphic/><Text/><Graphic/><Graphic/></Design>"
       "</ControlType><ControlType/></Controls>");
   ASSERT_EQ(document.status, 0);
@@ -52,7 +52,7 @@ TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {
 }
 
 TEST(DesignReport, UnclosedTagGivesTheParserPositionAndText) {
-  XmlDocument document = ParseXml("<Controls>\n  <ControlType>\n</Controls>\n");
+  ParsedXml document = ParseXml("<Controls>\n  <ControlType>\n</Controls>\n");
   ASSERT_NE(document.status, 0);
   std::u16string message = DesignXmlSyntaxMessage(u"Interface/Controls.xml", document.error_line,
                                                   document.error_column, Utf8ToUtf16(document.error_message));
