@@ -8,13 +8,25 @@
 
 namespace {
 
+// Deeper documents are refused: building and freeing the tree recurses once per level, and no design
+// or typeface file comes near this.
+constexpr int kMaxDepth = 1000;
+
 struct ParseState {
+  XML_Parser parser = nullptr;
   std::unique_ptr<XmlElement> root;
   XmlElement* current = nullptr;
+  int depth = 0;
+  bool too_deep = false;
 };
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* state = static_cast<ParseState*>(data);
+  if (++state->depth > kMaxDepth) {
+    state->too_deep = true;
+    XML_StopParser(state->parser, XML_FALSE);
+    return;
+  }
   auto element = std::make_unique<XmlElement>();
   element->name = name;
   for (int i = 0; attributes[i] && attributes[i + 1]; i += 2)
@@ -31,6 +43,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
 
 void OnEnd(void* data, const XML_Char*) {
   auto* state = static_cast<ParseState*>(data);
+  --state->depth;
   if (state->current) state->current = state->current->parent;
 }
 
@@ -88,6 +101,7 @@ ParsedXml ParseXml(std::string_view text) {
     return document;
   }
   ParseState state;
+  state.parser = parser;
   XML_SetUserData(parser, &state);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
@@ -108,7 +122,7 @@ ParsedXml ParseXml(std::string_view text) {
     document.error_line = static_cast<int64_t>(XML_GetCurrentLineNumber(parser));
     document.error_column = static_cast<int64_t>(XML_GetCurrentColumnNumber(parser));
     const XML_LChar* message = XML_ErrorString(XML_GetErrorCode(parser));
-    document.error_message = message ? message : "";
+    document.error_message = state.too_deep ? "elements nested too deeply" : message ? message : "";
   } else {
     document.root = std::move(state.root);
   }

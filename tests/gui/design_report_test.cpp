@@ -51,6 +51,20 @@ TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {
   EXPECT_EQ(XmlNodePath(*root.children[2]), "/Controls/ControlType[2]");
 }
 
+TEST(DesignReport, NestingIsRefusedPastAThousandLevelsWithoutExhaustingTheStack) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+  };
+  EXPECT_EQ(ParseXml(nested(1000)).status, 0);
+  ParsedXml deep = ParseXml(nested(200000));
+  EXPECT_NE(deep.status, 0);
+  EXPECT_EQ(deep.root, nullptr);
+  EXPECT_EQ(deep.error_message, "elements nested too deeply");
+}
+
 TEST(DesignReport, UnclosedTagGivesTheParserPositionAndText) {
   ParsedXml document = ParseXml("<Controls>\n  <ControlType>\n</Controls>\n");
   ASSERT_NE(document.status, 0);
