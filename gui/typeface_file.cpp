@@ -251,7 +251,11 @@ Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const st
                      static_cast<uint64_t>(Read32(memory.data() + 4)) << 32;
     if (magic == kTypefaceMagic) return ParseTypefaceBinary(*typeface, memory.subspan(8));
   }
-  return LoadTypefaceXml(*typeface, memory, folder);
+  Typeface* loaded = LoadTypefaceXml(*typeface, memory, folder);
+  // A slot keeps its empty typeface, as callers expect; a new handle that the caller never learns of
+  // would only be a leak.
+  if (!loaded && number == -1) FreeTypeface(typeface->number);
+  return loaded;
 }
 
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path) {

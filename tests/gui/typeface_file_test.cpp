@@ -289,6 +289,12 @@ TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
   std::vector<uint8_t> bytes = TypefaceBinary(*Sample(1));
   bytes[3] ^= 0x40;
   EXPECT_EQ(LoadTypeface(5, bytes, ""), nullptr);
+  // The slot keeps its empty typeface; a failed load into a new handle leaves nothing behind.
+  ASSERT_NE(GetTypeface(5), nullptr);
+  EXPECT_TRUE(GetTypeface(5)->glyphs->glyphs.empty());
+  int64_t before = CreateTypeface(-1, nullptr)->number;
+  EXPECT_EQ(LoadTypeface(-1, bytes, ""), nullptr);
+  EXPECT_EQ(GetTypeface(before + 1), nullptr);
   EXPECT_EQ(LoadTypefaceFile(6, folder + "/missing.tf"), nullptr);
   EXPECT_EQ(LoadTypefaceFile(6, "/dev/zero"), nullptr);
   EXPECT_EQ(LoadTypefaceFile(6, folder), nullptr);
