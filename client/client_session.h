@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-// One available interface language (filled by the localisation).
-struct LanguageEntry {
-  std::u16string file;
-  std::u16string name;
-};
+#include "support/localisation.h"
 
 struct ClientSession {
   std::u16string LoginName;
@@ -22,7 +18,7 @@ struct ClientSession {
   int64_t Connection = 0;
   int64_t GameTips = 0;
   std::u16string Language;
-  std::vector<LanguageEntry> Languages;
+  std::vector<LanguageEntry> Languages;  // filled by the localisation
   int64_t CoinsFactorState = 0;
   int64_t SoundAvailable = 0;
   int64_t SoundEnabled = 0;

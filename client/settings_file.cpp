@@ -126,8 +126,10 @@ int64_t DecimalTextAsInteger(std::u16string_view text) {
   size_t digits = 0;
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') break;
-    magnitude = magnitude * 10 + static_cast<uint64_t>(c - u'0');
-    if (magnitude > kLimit) return 0;
+    const auto digit = static_cast<uint64_t>(c - u'0');
+    // Checked before multiplying: past 2^64 the product would wrap back into range.
+    if (magnitude > (kLimit - digit) / 10) return 0;
+    magnitude = magnitude * 10 + digit;
     ++digits;
   }
   if (digits == 0) return 0;

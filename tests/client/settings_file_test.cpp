@@ -74,6 +74,9 @@ TEST(SettingsFile, ReadsIntegersAsSignedDecimals) {
       {"-9223372036854775808", INT64_MIN},
       {"9223372036854775808", 0},  // does not fit: no number
       {"99999999999999999999999", 0},
+      {"20000000000000000000", 0},     // wraps past 2^64 to a value in range when unchecked
+      {"18446744073709553216", 0},     // would wrap to 1600
+      {"-9223372036854775809", 0},
       {"1.9", 1},
   };
   for (const auto& c : cases) {
