@@ -140,15 +140,15 @@ TaskGroup* GetGroup(int64_t number) {
 
 // ---- the queue
 
+// Set while this thread runs a pass of RunDueTasks, which holds the task-list lock throughout.
+thread_local bool in_due_pass = false;
+
 void Post(int64_t number, TaskMessage message) {
-  Task* t;
-  {
-    std::lock_guard list_guard(TaskListLock());
-    t = GetTask(number);
-    if (!t) return;
-  }
-  // A task's record outlives any call made for it by its own worker or its creator: only the creator
-  // frees it, and never while its thread runs.
+  // The list lock stays held while the message goes in: another thread may free the task (a timer
+  // task freeing itself, say) the moment the lock is let go.
+  std::lock_guard list_guard(TaskListLock());
+  Task* t = GetTask(number);
+  if (!t) return;
   std::lock_guard guard(t->queue_lock);
   t->messages.push_back(std::move(message));
   if (t->has_thread) {
@@ -158,18 +158,20 @@ void Post(int64_t number, TaskMessage message) {
 }
 
 bool Receive(int64_t number, int64_t flags, TaskMessage* out) {
-  Task* t;
-  {
-    std::lock_guard list_guard(TaskListLock());
-    t = GetTask(number);
-    if (!t) return false;
-  }
+  std::unique_lock list_guard(TaskListLock());
+  Task* t = GetTask(number);
+  if (!t) return false;
   std::unique_lock guard(t->queue_lock);
   if (t->has_thread) {
-    if (flags & kWaitForMessage)
+    // Waiting inside a pass would hold the list lock that the poster needs: never wait there.
+    if ((flags & kWaitForMessage) && !in_due_pass) {
+      // Only the waiting case lets the list lock go; the record then outlives the wait because only
+      // the task's creator frees it, and never while its own thread or the creator waits on it.
+      list_guard.unlock();
       t->queue_signal.wait(guard, [t] { return t->signalled > 0; });
-    else if (t->signalled == 0)
+    } else if (t->signalled == 0) {
       return false;
+    }
     --t->signalled;
   }
   if (t->messages.empty()) return false;
@@ -300,6 +302,7 @@ int64_t RunDueTasks() {
   TaskState& s = State();
   if (s.running) return 0;  // a procedure called it: the pass under way goes on
   s.running = true;
+  in_due_pass = true;
   ++s.pass;
   const int64_t pass_start = NowMilliseconds();
   size_t i = 0;
@@ -325,6 +328,7 @@ int64_t RunDueTasks() {
     ++i;
   }
   s.running = false;
+  in_due_pass = false;
   return 0;
 }
 

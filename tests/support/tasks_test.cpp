@@ -340,6 +340,47 @@ TEST_F(Tasks, AWorkerReceiveWithoutWaitingGivesTheDefaultAtOnce) {
   release_worker = true;
 }
 
+std::atomic<int64_t> waited_result{0};
+std::atomic<int64_t> waited_on{0};
+
+// A step that asks a worker's queue with waiting, as a careless caller might.
+void WaitsOnAWorker(int64_t self) {
+  waited_result.store(ReceiveTaskInteger(waited_on.load(), kWaitForMessage, -7));
+  FreeTask(self);
+}
+
+TEST_F(Tasks, AWaitInsideADuePassGivesTheDefaultInsteadOfDeadlocking) {
+  release_worker = false;
+  int64_t worker = CreateTask(-1, WaitsForRelease, kThreadTask, 0, kAfterNoTask);
+  last_worker_ = worker;
+  waited_on = worker;
+  waited_result = 0;
+  CreateTask(-1, WaitsOnAWorker, kTimerTask, 0, kAfterNoTask);
+  RunDueTasks();
+  EXPECT_EQ(waited_result.load(), -7);
+  release_worker = true;
+}
+
+// A worker keeps posting to steps that free themselves as they run: the post must never reach a
+// freed record.
+std::atomic<bool> keep_posting{false};
+void PostsToStepsInSlot7(int64_t) {
+  while (keep_posting.load()) PostTaskInteger(7, 1);
+}
+void FreesItself(int64_t self) { FreeTask(self); }
+
+TEST_F(Tasks, PostingToATaskThatFreesItselfMeanwhileIsSafe) {
+  keep_posting = true;
+  int64_t worker = CreateTask(-1, PostsToStepsInSlot7, kThreadTask, 0, kAfterNoTask);
+  last_worker_ = worker;
+  for (int i = 0; i < 2000; ++i) {
+    CreateTask(7, FreesItself, kTimerTask, 0, kAfterNoTask);
+    RunDueTasks();
+  }
+  keep_posting = false;
+  EXPECT_TRUE(WaitFor([worker] { return IsTaskFinished(worker) == 1; }));
+}
+
 std::atomic<int64_t> started_at{0};
 
 void NotesStart(int64_t) { started_at.store(NowMilliseconds()); }
