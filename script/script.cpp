@@ -4,6 +4,8 @@
 // check -> flattening -> (run once) -> (free). A failure leaves no script behind.
 #include "script/script.h"
 
+#include <algorithm>
+
 #include "platform/core/registry.h"
 #include "script/checker.h"
 #include "script/evaluate.h"
@@ -99,6 +101,9 @@ VariableSlot* DeclareVariable(Script* scope, std::u16string_view name, ValueType
     // Only the global scope keeps a name without type; a script's map declares only typed names.
     if (type == ValueType::None && scope != nullptr) return nullptr;
     int64_t slot = static_cast<int64_t>(map->size()) + (link_map ? static_cast<int64_t>(link_map->size()) : 0);
+    // A map shared by scopes with and without a link scope (the global map used by a linked script)
+    // holds slots past its size; a new name never takes a slot another name already has.
+    for (const auto& [other_name, other] : *map) slot = std::max(slot, other.slot + 1);
     it = map->emplace(std::move(key), VariableEntry{type, slot}).first;
   }
   const VariableEntry& entry = it->second;

@@ -194,3 +194,22 @@ TEST_F(ScriptObjects, NewVariableFrameCopiesValuesAndTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The global map used by a linked script holds slots past its size; names declared in it later
+// without the link must not take those slots.
+TEST_F(ScriptObjects, NamesDeclaredAfterALinkedGlobalDeclarationGetSlotsOfTheirOwn) {
+  ASSERT_NE(CompileScript(1, u"p.i = 1, q.i = 2", 0), nullptr);
+  ASSERT_NE(CompileScript(-1, u"x.i = 41", kCompileGlobalMap | kCompileGlobalFrame | kCompileLinkParent | kCompileRunOnce, 1), nullptr);
+  VariableSlot* x = FindVariableSlot(nullptr, u"x", ValueType::Integer, nullptr, nullptr);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(DeclareVariable(nullptr, u"y", ValueType::Integer), nullptr);
+  ASSERT_NE(DeclareVariable(nullptr, u"z", ValueType::Integer), nullptr);
+  EXPECT_NE(VariableSlotIndex(nullptr, u"z"), VariableSlotIndex(nullptr, u"x"));
+  EXPECT_NE(VariableSlotIndex(nullptr, u"y"), VariableSlotIndex(nullptr, u"x"));
+  ASSERT_NE(CompileScript(-1, u"z = 7", kCompileGlobalMap | kCompileGlobalFrame | kCompileRunOnce | kCompileFreeAfter), nullptr);
+  EXPECT_EQ(EvaluateInteger(CompileScript(-1, u"x", kCompileGlobalMap | kCompileGlobalFrame | kCompileResultInteger), &GlobalFrame()), 41);
+}
+
+}  // namespace
