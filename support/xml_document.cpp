@@ -16,6 +16,9 @@ namespace {
 
 // Deeper documents are refused: the tree is freed recursively, and no data file of ours comes close.
 constexpr size_t kMaxDepth = 1000;
+// Every element keeps its whole path, so deep documents with many elements cost the square of their
+// depth; past this many path characters in all the document is refused (real data uses a few KiB).
+constexpr size_t kMaxPathCharacters = size_t{16} << 20;
 
 struct OpenElement {
   XmlNode* node;
@@ -25,6 +28,7 @@ struct OpenElement {
 
 struct Builder {
   XML_Parser parser = nullptr;
+  size_t path_characters = 0;
   std::unique_ptr<XmlNode> root;
   std::unordered_map<std::u16string, XmlNode*> paths;
   std::vector<OpenElement> open;
@@ -53,6 +57,11 @@ void XMLCALL StartElement(void* data, const XML_Char* name_utf8, const XML_Char*
     int64_t n = ++parent.child_counts[name];
     path = parent.path + u"/" + name;
     if (n >= 2) path += u"[" + IntegerAsText(n) + u"]";
+  }
+  b->path_characters += path.size();
+  if (b->path_characters > kMaxPathCharacters) {
+    XML_StopParser(b->parser, XML_FALSE);
+    return;
   }
   node->kind = 1;
   node->name = std::move(name);

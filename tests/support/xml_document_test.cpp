@@ -130,6 +130,20 @@ TEST(XmlDocument, NestingIsLimited) {
   EXPECT_EQ(LoadXmlDocument(doc, nested(200000), kXmlFromText), 0);
 }
 
+// Paths are kept whole for every element: a small deep document with many elements at the bottom
+// would otherwise need hundreds of megabytes.
+TEST(XmlDocument, DocumentsWhosePathsWouldTakeTooMuchMemoryAreRefused) {
+  const std::u16string name(100, u'n');
+  std::u16string text;
+  for (int i = 0; i < 900; ++i) text += u"<" + name + u">";
+  for (int i = 0; i < 400; ++i) text += u"<b/>";
+  for (int i = 0; i < 900; ++i) text += u"</" + name + u">";
+  XmlDocument doc;
+  EXPECT_EQ(LoadXmlDocument(doc, u"<kept/>", kXmlFromText), 1);
+  EXPECT_EQ(LoadXmlDocument(doc, text, kXmlFromText), 0);
+  EXPECT_EQ(XmlRoot(doc).name, u"kept");
+}
+
 TEST(XmlDocument, EntityExpansionBombsAreRefused) {
   std::u16string bomb = u"<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
   std::u16string previous = u"a";
