@@ -174,14 +174,15 @@ void OpenAlSound::Configure(ALuint source, const AlSound& sound) {
 }
 
 void OpenAlSound::CollectStopped(AlSound& sound) {
-  auto stopped = [](ALuint source) {
+  // One pass that deletes what it drops: a channel that stopped between two passes would otherwise
+  // leave the list without being deleted.
+  std::erase_if(sound.extra, [](ALuint source) {
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_STOPPED;
-  };
-  for (ALuint source : sound.extra)
-    if (stopped(source)) alDeleteSources(1, &source);
-  std::erase_if(sound.extra, stopped);
+    if (state != AL_STOPPED) return false;
+    alDeleteSources(1, &source);
+    return true;
+  });
 }
 
 void OpenAlSound::PlaySound(int64_t number, int flags, int volume) {
