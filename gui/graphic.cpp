@@ -83,7 +83,13 @@ GraphicFrame* FrameAt(Graphic* graphic, int64_t frame) {
 
 float Keep(float value, float current) { return value == kKeepValue ? current : value; }
 
-int RoundToInt(float value) { return static_cast<int>(std::lrint(value)); }
+// Picture positions: held to a range where differences of two of them cannot overflow (regions come
+// from design expressions and may be anything, NaN included).
+int RoundToInt(float value) {
+  if (!(value > -1e8f)) return value < 0 ? -100000000 : 0;
+  if (value > 1e8f) return 100000000;
+  return static_cast<int>(std::lrint(value));
+}
 
 }  // namespace
 

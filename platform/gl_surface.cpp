@@ -420,8 +420,8 @@ void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool repl
   }
   float u0 = static_cast<float>(p->source_x) / static_cast<float>(p->width);
   float v0 = static_cast<float>(p->source_y) / static_cast<float>(p->height);
-  float u1 = static_cast<float>(p->source_x + p->source_width) / static_cast<float>(p->width);
-  float v1 = static_cast<float>(p->source_y + p->source_height) / static_cast<float>(p->height);
+  float u1 = (static_cast<float>(p->source_x) + static_cast<float>(p->source_width)) / static_cast<float>(p->width);
+  float v1 = (static_cast<float>(p->source_y) + static_cast<float>(p->source_height)) / static_cast<float>(p->height);
   const float u[4] = {u0, u1, u1, u0};
   const float v[4] = {v0, v0, v1, v1};
   uint8_t alpha = static_cast<uint8_t>(std::clamp(intensity, 0, 255));
