@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, whatever the build, the tests and the content tools need and is missing.
-# Quiet when everything is already there.
+# Installs, through apt-get, whatever the build and the tests need and is missing; with --content also
+# what the content builders under tools/content/ need. Quiet when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -14,6 +14,11 @@ packages=(
 )
 # The client's end-to-end test sends the window manager's close request through Xlib.
 packages+=(libx11-dev)
+# Only the content builders (tools/content/build.sh) need these; the build, the run and the tests do not.
+if [ "${1:-}" = "--content" ]; then
+  packages+=(librsvg2-bin espeak-ng sox libsox-fmt-all vorbis-tools fonts-dejavu-core fonts-dejavu-extra
+             imagemagick python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
