@@ -91,11 +91,16 @@ class Canvas:
         part += [")", "-geometry", "%+d%+d" % (round(x - w * origin[0]), round(y - h * origin[1])), "-composite"]
         self.args += part
 
-    def text(self, x, y, size, colour, text, font=FONT, stroke=None, gravity="NorthWest"):
-        self.args += ["-gravity", gravity, "-font", font, "-pointsize", str(size), "-fill", colour]
+    def text(self, x, y, size, colour, text, work, font=FONT, stroke=None, centre=False):
+        """A text placed by its top-left corner, or by its centre when centre is set."""
+        out = os.path.join(work, "text_%d.png" % len(self.args))
+        args = [CONVERT, "-background", "none", "-font", font, "-pointsize", str(size), "-fill", colour]
         if stroke:
-            self.args += ["-stroke", stroke, "-strokewidth", "2"]
-        self.args += ["-annotate", "%+d%+d" % (x, y), text, "-stroke", "none", "-gravity", "NorthWest"]
+            args += ["-stroke", stroke, "-strokewidth", "2"]
+        run(*args, "label:" + text, out)
+        info = subprocess.run(["identify", "-format", "%w %h", out], check=True, capture_output=True, text=True)
+        w, h = map(int, info.stdout.split())
+        self.put(out, x, y, w, h, origin=(0.5, 0.5) if centre else (0, 0))
 
     def save(self, out):
         run(CONVERT, *self.args, out)
@@ -111,7 +116,7 @@ def mock_screens(res, work):
     nine_slice(pic("Background.png"), (36, 10, 10, 10), 1600, 900, bg, work)
 
     def strip(c):
-        c.text(10, 5, 13, "#000000", "Quorvel")
+        c.text(10, 5, 13, "#000000", "Quorvel", work)
         for k, name in enumerate(("Leave", "Options", "Minimize", "Close")):
             c.put(pic("Interface/%s.png" % name), 1500 + 26 * k, 12, 22, 22)
 
@@ -164,16 +169,16 @@ def mock_screens(res, work):
         box = os.path.join(work, "box_%d.png" % w)
         nine_slice(pic("Interface/Input.png"), (20, 20, 20, 20), w, 59, box, work)
         match.put(box, x, ay, w, 59)
-    match.text(ax + 398, ay - 12, 18, "#E0E0E0", "8/7")
+    match.text(ax + 410, ay, 18, "#E0E0E0", "8/7", work, centre=True)
     badge = os.path.join(work, "badge.png")
     nine_slice(pic("Info2.png"), (16, 16, 20, 20), 44, 36, badge, work)
     match.put(badge, ax + 50 + 10, ay - 20, 44, 36)
-    match.text(ax + 50, ay - 33, 14, "#000000", "+3")
+    match.text(ax + 60, ay - 24, 14, "#000000", "+3", work, centre=True)
     # A hint bubble pointing at our hand.
     bubble = os.path.join(work, "bubble.png")
     nine_slice(pic("Interface/ToolTipL.png"), (20, 24, 36, 36), 150, 58, bubble, work)
     match.put(bubble, 590 - 23, 738 + 15, 150, 58, origin=(0, 1))
-    match.text(590 - 7, 738 - 14 - 18, 15, "#E0E0E0", "hand cards")
+    match.text(590 - 7, 738 - 14 - 18, 15, "#E0E0E0", "hand cards", work)
     # The banner of a won set with its three cards.
     b1 = os.path.join(work, "b1.png")
     b2 = os.path.join(work, "b2.png")
@@ -181,8 +186,8 @@ def mock_screens(res, work):
     nine_slice(pic("Banner2.png"), (64, 0, 64, 0), 1200, 290, b2, work)
     match.put(b1, 800, 462 - 0.13 * H, 800, 110)
     match.put(b2, 800, 462 + 0.05 * H, 1200, 290)
-    match.text(0, round(462 - 0.13 * H - 30), 44, "#f0c24a", "green kings", font=FONT_BOLD, stroke="#241c12",
-               gravity="North")
+    match.text(800, 462 - 0.13 * H, 44, "#f0c24a", "green kings", work, font=FONT_BOLD, stroke="#241c12",
+               centre=True)
     for k, name in enumerate(("4K", "5K", "7K")):
         match.put(card(name), 800 + (k - 1) * 150, 462 + 0.05 * H, 144, 198)
     match_png = os.path.join(work, "mock_match.png")
@@ -224,8 +229,8 @@ def main():
 
     out = os.path.join(root, "tools", "content", "contact-sheet.png")
     run(CONVERT, "-background", SHEET_BG, card_sheet, tile_sheet, nine_sheet, mocks, "-gravity", "center", "-append",
-        "-depth", "8", "-strip", "-define", "png:exclude-chunks=date,time", "-define",
-        "png:compression-level=9", out)
+        "-depth", "8", "+dither", "-colors", "256", "-strip", "-define", "png:exclude-chunks=date,time", "-define",
+        "png:compression-level=9", "PNG8:" + out)
 
 
 if __name__ == "__main__":

@@ -73,10 +73,9 @@ def body_defs(uid, light, dark, tint):
 def number_text(number, x, y, size, fill, anchor="middle", rotate=None):
     text = str(number)
     # Two digits are set condensed so "10" to "12" stay inside the visible strip of an overlapped card.
-    family = art.FONT_SANS
-    stretch = ' font-stretch="condensed"' if len(text) > 1 else ""
+    family = art.FONT_SANS + " Condensed" if len(text) > 1 else art.FONT_SANS
     tr = ' transform="rotate(%d %.1f %.1f)"' % (rotate, x, y) if rotate else ""
-    return (f'<text x="{x}" y="{y}" font-family="{family}"{stretch} font-weight="bold" font-size="{size}" '
+    return (f'<text x="{x}" y="{y}" font-family="{family}" font-weight="bold" font-size="{size}" '
             f'text-anchor="{anchor}" fill="{fill}" stroke="{IVORY}" stroke-width="0"{tr}>{text}</text>')
 
 
@@ -125,7 +124,7 @@ def face(name, number, kind, card_set, valence):
     if joker:
         out.append(emblem("Joker", 9, 12, 38, "#c8352a", INK, "#8048b0"))
     else:
-        out.append(number_text(number, 30, 46, 40 if number < 10 else 38, INK))
+        out.append(number_text(number, 30 if number < 10 else 31, 46, 40 if number < 10 else 38, INK))
         # The hero's wreath is too fine at this size: its sign is the sword alone.
         sign = "Sword" if kind == "Hero" else emblem_name
         out.append(emblem(sign, 14, 53, 32, light, INK, GOLD if kind != "Officer" else IVORY))

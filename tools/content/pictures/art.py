@@ -31,7 +31,7 @@ SET_COLOURS = {
 KIND_COLOURS = {
     "Hero": ("#8048b0", "#3f1c62"),
     "Officer": ("#5b6f80", "#29394a"),
-    "King": ("#7a6a58", "#3d3226"),
+    "King": ("#4c4856", "#1c1a22"),
     "Soldier": ("#8a6a48", "#45321e"),
     "Joker": ("#3a3a46", "#15151c"),
 }
