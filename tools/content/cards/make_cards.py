@@ -202,7 +202,6 @@ def owner_mark(down):
     """Laid over a card in the mission and opening windows: whose card it is. Down (towards the local
     player at the bottom of the board) in green, up (the opponent at the top) in red."""
     colour, dark = ("#2f9a52", "#14532a") if down else ("#c8352a", "#7c1610")
-    arrow = "M-26,-14 L26,-14 L26,-2 L0,24 L-26,-2 Z" if down else "M-26,14 L26,14 L26,2 L0,-24 L-26,2 Z"
     arrow = ("M-16,-30 L16,-30 L16,2 L32,2 L0,34 L-32,2 L-16,2 Z" if down
              else "M-16,30 L16,30 L16,-2 L32,-2 L0,-34 L-32,-2 L-16,-2 Z")
     body = f"""

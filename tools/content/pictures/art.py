@@ -14,11 +14,8 @@ import subprocess
 # ---------------------------------------------------------------------------------------------- colours
 INK = "#241c12"        # dark outline and text ink
 IVORY = "#fbf5e6"      # card paper, light fills
-IVORY_DARK = "#eadcbc"
 GOLD = "#e0b43a"
 GOLD_DARK = "#8a6410"
-FELT = "#1f6a40"
-FELT_DARK = "#0f3d24"
 
 # Set colours: the badge, the card frame and the medallion of every card of a set share them.
 SET_COLOURS = {
@@ -81,10 +78,6 @@ def pack_png(raw, out_png):
                     "-define", "png:compression-filter=5", "PNG32:" + out_png], check=True)
 
 
-def esc(text):
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-
-
 # ------------------------------------------------------------------------------------------ small shapes
 def star_path(cx, cy, r, inner=0.42, points=5, rotate=-90):
     pts = []
@@ -120,7 +113,6 @@ def laurel(cx, cy, r, fill, stroke, leaves=7, leaf=9.0, sweep=120.0, width=1.2):
                 out.append('<ellipse cx="0" cy="0" rx="%.2f" ry="%.2f" fill="%s" stroke="%s" '
                            'stroke-width="%.2f" transform="translate(%.2f,%.2f) rotate(%.1f)"/>' % (
                                size * 0.62, size * 0.26, fill, stroke, width * 0.7, lx, ly, lean))
-        # A berry at the tip of each branch.
     return "\n".join(out)
 
 

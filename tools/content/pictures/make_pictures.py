@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
-from art import INK, IVORY, GOLD, GOLD_DARK, emblem, esc, mix, star_path, svg  # noqa: E402
+from art import INK, IVORY, GOLD, GOLD_DARK, emblem, mix, star_path, svg  # noqa: E402
 
 # File (below Resources/), width, height, and the nine-slice borders (top, right, bottom, left) the
 # client gives it, or None. The borders are only checked here; the client sets them itself.
