@@ -20,9 +20,19 @@ def _drum_bus(sc, level):
     sc.bus("drums", ["highpass", "30"], level=level, send=0.12)
 
 
-def _approach(root, next_root):
-    """The bass note on the last half beat of a bar, leading into the next bar's root."""
-    return next_root - 1 if next_root > root else next_root + 2 if next_root < root else root + 7
+def _approach(root, next_root, key):
+    """The bass note on the last half beat of a bar: the note of the key next to the coming root, on
+    the side the bass comes from (a step below when it climbs, a step above when it falls)."""
+    if next_root == root:
+        return root + 7
+    step = -1 if next_root > root else 1
+    m = next_root + step
+    while m % 12 not in key:
+        m += step
+    return m
+
+
+F_MAJOR = {5, 7, 9, 10, 0, 2, 4}
 
 
 def lobby():
@@ -58,7 +68,7 @@ def lobby():
         sc.note("bass", S.round_bass, r, bar, 0, 1.4, 0.85)
         sc.note("bass", S.round_bass, r, bar, 1.5, 0.4, 0.55)
         sc.note("bass", S.round_bass, r + 7, bar, 2, 1.3, 0.7)
-        sc.note("bass", S.round_bass, _approach(r, score.midi(next_bass)), bar, 3.5, 0.45, 0.6)
+        sc.note("bass", S.round_bass, _approach(r, score.midi(next_bass), F_MAJOR), bar, 3.5, 0.45, 0.6)
         sc.hit("drums", S.kick, bar, 0, 0.75)
         sc.hit("drums", S.kick, bar, 2.5, 0.5)
         sc.hit("drums", S.rim, bar, 1, 0.45)
