@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -155,7 +156,6 @@ def job(args):
 def decode(path, tmp):
     wav = os.path.join(tmp, os.path.basename(path) + ".dec.wav")
     subprocess.run(["oggdec", "-Q", "-o", wav, path], check=True)
-    import wave
     with wave.open(wav, "rb") as w:
         channels, rate = w.getnchannels(), w.getframerate()
         data = array.array("h", w.readframes(w.getnframes()))
