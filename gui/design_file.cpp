@@ -30,6 +30,8 @@ void FillNameTables(DesignState& design) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
+  // Only plain files: reading a folder throws, and a device may never end.
+  if (!FileExists(path)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
