@@ -58,6 +58,8 @@ class FakeSoundService : public SoundService {
   const FakeSound* Find(int64_t number) const { return sounds_.Find(number); }
   // Sounds loaded from now on get this own rate.
   int next_sample_rate = 44100;
+  // How many sounds are loaded.
+  size_t Count() const { return sounds_.Count(); }
   // A sound stops by itself, as when its end is reached.
   void FinishPlaying(int64_t number);
   // The recorded calls of one kind.
