@@ -47,10 +47,14 @@ shopt -s nullglob
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   corpus="fuzz/corpus/$(basename "$fuzzer")"
-  args=()
+  # New inputs go to a scratch folder first in the list; the committed seeds are only read.
+  scratch=$(mktemp -d)
+  args=("$scratch")
   [ -d "$corpus" ] && args+=("$corpus")
   echo "-- $(basename "$fuzzer")"
   "$fuzzer" -max_total_time="${QV_FUZZ_SECONDS:-15}" -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 2
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $(basename "$fuzzer") found a fault"; exit 1; }
+  status=${PIPESTATUS[0]}
+  rm -rf "$scratch"
+  [ "$status" -eq 0 ] || { echo "fuzzer $(basename "$fuzzer") found a fault"; exit 1; }
 done
 step "all tests passed"
