@@ -3,6 +3,9 @@
 
 #include <array>
 
+#include "gui/control_drawing.h"
+#include "gui/host_functions.h"
+#include "gui/input_pass.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -40,8 +43,13 @@ ClientStepTable DefaultClientSteps() {
   steps.set_up_runtime = InstallSystemFatalReportWindow;
   steps.create_locks = CreateLocks;
   steps.register_script_library = RegisterClientScriptLibrary;
+  steps.fill_host_functions = FillGuiHostFunctions;
+  steps.input_pass = HandleWindowEvent;
+  steps.next_control_event = TakeNextControlEvent;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  // Until the frame end draws the game and the rest, a frame is the control trees.
+  steps.draw_frame = DrawControls;
   return steps;
 }
 
