@@ -320,6 +320,9 @@ namespace {
 TEST_F(ShellTest, DefaultStepsCarryWindowEventsToControlHandlersAndDrawTheControls) {
   ClientSteps() = DefaultClientSteps();
   ClientSteps().set_up_runtime = nullptr;
+  // This test brings its own design; the shipped data tree is not loaded.
+  ClientSteps().load_resources = nullptr;
+  ClientSteps().build_user_interface = nullptr;
   ClearScriptFunctions();
   StartClient();
   const std::string design = folder.path() + "/design.xml";
