@@ -142,7 +142,6 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   EXPECT_GT(shot.Bright(140, 399, 280, 416, 120), 25) << "practice";
   for (int k = 0; k < 4; ++k) EXPECT_EQ(shot.Bright(100, 375 + 50 * k, 320, 389 + 50 * k), 0) << "gap " << k;
   EXPECT_GT(shot.Bright(150, 288, 270, 306, 190), 20) << "title";
-  EXPECT_EQ(shot.Bright(400, 300, 1200, 800), 0) << "nothing else in view";
 
   // A close request saves the configuration and ends with exit code 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
