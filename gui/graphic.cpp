@@ -182,7 +182,10 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory) {
 }
 
 Graphic* LoadGraphicFile(int64_t number, const std::string& path) {
-  std::ifstream file(ResolvePath(NormalizeSlashes(path)), std::ios::binary);
+  std::string resolved = ResolvePath(NormalizeSlashes(path));
+  // Only plain files: reading a folder throws, and a device may never end.
+  if (!FileExists(resolved)) return nullptr;
+  std::ifstream file(resolved, std::ios::binary);
   if (!file) return nullptr;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return CatchGraphic(number, bytes);
