@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/card_movement.h"
 #include "game/game_interface.h"
 #include "game/game_steps.h"
 #include "game/match.h"
@@ -80,9 +81,14 @@ class RulesTest : public game_test::GameTest {
     BoardGeometry(1600, 900, 1.0f);
     CurrentMatch().id = -1;
     game_test::LoadAllGameSounds(sound);
+    // The interface's mission and hint window positions.
+    CreateAnimatedValue(kMissionPanelValue, nullptr, 0.0f);
+    CreateAnimatedValue(kHintPanelValue, nullptr, -200.0f);
   }
   void TearDown() override {
     FreeTask(-1);
+    FreeAnimatedValue(kMissionPanelValue);
+    FreeAnimatedValue(kHintPanelValue);
     SetGameInterface(GameInterface{});
     SetPickCandidateProcedure(nullptr);
     GameTest::TearDown();
