@@ -94,6 +94,8 @@ class RulesTest : public game_test::GameTest {
     GameTest::TearDown();
   }
 
+  // Public, so the tables of cases can build their boards with them.
+ public:
   // A card definition owned by the test.
   const CardDefinition& Def(const std::u16string& name, int64_t number, int64_t type, int64_t set = kSetNone,
                             int64_t valence = 1) {
