@@ -3,14 +3,18 @@
 
 #include <string>
 
-#include "game/game_controls.h"
+#include "game/game_interface.h"
+#include "game/match_setup.h"
+#include "game/music.h"
+#include "game/scoring.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
 #include "support/text_helpers.h"
 
 namespace {
 
-constexpr int64_t kAttackWindow = 7;
+constexpr int64_t kLeaveMatchIcon = 92;
+constexpr int64_t kWaitingForOpponentWindow = 169;
 constexpr std::u16string_view kHighlightColour = u"$40C0FF";
 
 // Result rows by source, in the record's order of points and multipliers.
@@ -31,20 +35,20 @@ void WriteScoreRows(const MatchPlayer& p) {
   for (size_t k = 0; k < 7; ++k) {
     int64_t points = p.points_by_source[k];
     if (points > 0) {
-      SetGameControlVariable(kPointRows[k], u"Text2", u"+ " + Decimal(points));
-      SetGameControlVariable(kPointRows[k], u"Color1", kHighlightColour);
+      SetControlVariable(kPointRows[k], u"Text2", u"+ " + Decimal(points));
+      SetControlVariable(kPointRows[k], u"Color1", kHighlightColour);
     }
     int64_t factor = p.multipliers_by_source[k];
     if (factor > 1) {
-      SetGameControlVariable(kMultiplierRows[k], u"Text2", u"× " + Decimal(factor));
-      SetGameControlVariable(kMultiplierRows[k], u"Color1", kHighlightColour);
+      SetControlVariable(kMultiplierRows[k], u"Text2", u"× " + Decimal(factor));
+      SetControlVariable(kMultiplierRows[k], u"Color1", kHighlightColour);
       if (kMultiplierRows[k] == kAttackMultiplierRow)
-        SetGameControlVariable(kAttackMultiplierRow, u"Text1", Decimal(p.attacks) + u". " + Translate(u"attack"));
+        SetControlVariable(kAttackMultiplierRow, u"Text1", Decimal(p.attacks) + u". " + Translate(u"attack"));
     }
   }
-  SetGameControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
-  SetGameControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
-  SetGameControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
+  SetControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
+  SetControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
+  SetControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
 }
 
 struct Settlement {
@@ -76,35 +80,35 @@ std::u16string WinnerFootnote(int64_t settlement_case, const Settlement& s) {
 
 void WriteWinnerCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
   if (coins == 0) {
-    SetGameControlVariable(kResultCoinsRow, u"Text1", u"");
-    SetGameControlVariable(kResultCoinsRow, u"Text2", u"");
-    SetGameControlVariable(kResultFootnote, u"Text", u"");
+    SetControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetControlVariable(kResultFootnote, u"Text", u"");
     return;
   }
-  SetGameControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u"* (×" + Decimal(s.coins_per_point) + u")");
-  SetGameControlVariable(kResultCoinsRow, u"Text2", u"+ " + Grouped(s.stake));
-  SetGameControlVariable(kResultFootnote, u"Text", WinnerFootnote(settlement_case, s));
+  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u"* (×" + Decimal(s.coins_per_point) + u")");
+  SetControlVariable(kResultCoinsRow, u"Text2", u"+ " + Grouped(s.stake));
+  SetControlVariable(kResultFootnote, u"Text", WinnerFootnote(settlement_case, s));
 }
 
 void WriteLoserCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
   if (coins == 0) {
-    SetGameControlVariable(kResultCoinsRow, u"Text1", u"");
-    SetGameControlVariable(kResultCoinsRow, u"Text2", u"");
-    SetGameControlVariable(kResultFootnote, u"Text", u"");
+    SetControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetControlVariable(kResultFootnote, u"Text", u"");
     return;
   }
   std::u16string cpp = Decimal(s.coins_per_point);
-  SetGameControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u" (×" + cpp + u")");
-  SetGameControlVariable(kResultCoinsRow, u"Text2", u"- " + Grouped(s.stake));
+  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u" (×" + cpp + u")");
+  SetControlVariable(kResultCoinsRow, u"Text2", u"- " + Grouped(s.stake));
   std::u16string footnote;
   switch (settlement_case) {
     case kSettlementNormal: break;
     case kSettlementPayerShort:
-      SetGameControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
       footnote = u"* Du hast weniger Münzen als zu zahlen müssten!\nDu verlierst alle deine Münzen.";
       break;
     case kSettlementCappedDouble:
-      SetGameControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
       footnote = u"* Dein Gegner kann seine Münzen nur verdoppeln!\nDu verlierst nur " + Grouped(coins) + u" Münzen.";
       break;
     case kSettlementComputer:
@@ -112,7 +116,7 @@ void WriteLoserCoins(int64_t settlement_case, int64_t coins, const Settlement& s
       break;
     default: break;  // an unknown case never leaves the previous match's footnote standing
   }
-  SetGameControlVariable(kResultFootnote, u"Text", footnote);
+  SetControlVariable(kResultFootnote, u"Text", footnote);
 }
 
 }  // namespace
@@ -123,10 +127,27 @@ void WriteMatchResult(const Match& match, int64_t winner, int64_t settlement_cas
   WriteScoreRows(p);
   Settlement s = Settle(match, p, coins);
   if (winner == 0) {
-    SetGameControlVariable(kResultWindow, u"Title", Translate(u"victory") + u"!");
+    SetControlVariable(kResultWindow, u"Title", Translate(u"victory") + u"!");
     WriteWinnerCoins(settlement_case, coins, s);
   } else {
-    SetGameControlVariable(kResultWindow, u"Title", Translate(u"defeated") + u"!");
+    SetControlVariable(kResultWindow, u"Title", Translate(u"defeated") + u"!");
     WriteLoserCoins(settlement_case, coins, s);
   }
+}
+
+void ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins) {
+  Match& match = CurrentMatch();
+  HideControl(kAttackWindow);
+  match.current_player = winner == 0 ? 0 : 1;
+  ScoreMatch(match, 1);
+  WriteMatchResult(match, winner, settlement_case, coins);
+  ShowControl(kResultWindow);
+  UpdateMusic(-1.0f, kMusicNormal);
+}
+
+void CloseMatch() {
+  ResetMatch();
+  CurrentMatch().id = 0;
+  DisableGameControl(kLeaveMatchIcon);
+  HideControl(kWaitingForOpponentWindow);
 }

@@ -10,29 +10,32 @@
 #include "game/match.h"
 #include "platform/core/paths.h"
 #include "support/localisation.h"
-#include "tests/game/fake_controls.h"
-#include "tests/game/game_test_support.h"
+#include "tests/game/rules_test_support.h"
 
 namespace {
 
-using game_test::FakeControls;
-using game_test::GameTest;
+using rules_test::Fake;
 
-class MatchResult : public GameTest {
+// Writes a control's variable as a previous match may have left it.
+void Preset(int64_t control, const std::u16string& name, const std::u16string& text) {
+  Fake().variables[{control, name}] = text;
+}
+std::u16string Shown(int64_t control, const std::u16string& name) { return Fake().Variable(control, name); }
+
+class MatchResult : public rules_test::RulesTest {
  protected:
-  FakeControls controls;
   Match& match = CurrentMatch();
   std::vector<LanguageEntry> languages;
 
   void SetUp() override {
-    GameTest::SetUp();
+    RulesTest::SetUp();
     SetProgramFolder(QV_SOURCE_DIR);
     LoadLanguages(u"English.xml", u"", languages);
   }
   void TearDown() override {
     LoadLanguages(u"none.xml", u"", languages);
     SetProgramFolder("");
-    GameTest::TearDown();
+    RulesTest::TearDown();
   }
 
   // A winner's record of 13 points and multiplier 2, so the stake (50 × 26 = 1 300) differs from the
@@ -81,26 +84,26 @@ TEST_F(MatchResult, CoinsRowAndFootnoteForEveryWinnerCaseAndAmount) {
 
   for (const Row& row : all) {
     // What a previous match left behind must not survive.
-    controls[kResultCoinsRow].variables[u"Text1"] = u"old label";
-    controls[kResultCoinsRow].variables[u"Text2"] = u"old value";
-    controls[kResultFootnote].variables[u"Text"] = u"old footnote";
+    Preset(kResultCoinsRow, u"Text1", u"old label");
+    Preset(kResultCoinsRow, u"Text2", u"old value");
+    Preset(kResultFootnote, u"Text", u"old footnote");
     WriteMatchResult(match, row.winner, row.settlement, row.coins);
     std::string where = "winner " + std::to_string(row.winner) + " case " + std::to_string(row.settlement) +
                         " coins " + std::to_string(row.coins);
-    EXPECT_EQ(controls.Variable(kResultWindow, u"Title"), row.title) << where;
-    EXPECT_EQ(controls.Variable(kResultCoinsRow, u"Text1"), row.coins_label) << where;
-    EXPECT_EQ(controls.Variable(kResultCoinsRow, u"Text2"), row.coins_value) << where;
-    EXPECT_EQ(controls.Variable(kResultFootnote, u"Text"), row.footnote) << where;
+    EXPECT_EQ(Shown(kResultWindow, u"Title"), row.title) << where;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text1"), row.coins_label) << where;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), row.coins_value) << where;
+    EXPECT_EQ(Shown(kResultFootnote, u"Text"), row.footnote) << where;
   }
 }
 
 TEST_F(MatchResult, ScoreRowsShowTheWinnersPointsAndMultipliersAndLeaveTheRest) {
   // Rows as the start of a match leaves them.
   for (int64_t row : {146, 153, 145, 144, 140, 142, 154, 151, 152, 141, 150, 148, 149, 143}) {
-    controls[row].variables[u"Text2"] = u"";
-    controls[row].variables[u"Color1"] = u"$808080";
+    Preset(row, u"Text2", u"");
+    Preset(row, u"Color1", u"$808080");
   }
-  controls[154].variables[u"Text1"] = u"3. Attack";
+  Preset(154, u"Text1", u"3. Attack");
   MatchPlayer& winner = match.players[1];
   winner.points_by_source = {15, 0, 4, 1, 3, 3, 0};  // heroes, officers, kings, soldiers, attacks, 3-stacks, 4-card
   winner.multipliers_by_source = {2, 1, 1, 3, 1, 4, 2};  // no hero, few soldiers, counter, mission, power, dc, attacks
@@ -122,20 +125,20 @@ TEST_F(MatchResult, ScoreRowsShowTheWinnersPointsAndMultipliersAndLeaveTheRest) 
       {153, u"× 4", u"$40C0FF"},  {154, u"× 2", u"$40C0FF"},
   };
   for (const Expect& row : rows) {
-    EXPECT_EQ(controls.Variable(row.control, u"Text2"), row.text2) << row.control;
-    EXPECT_EQ(controls.Variable(row.control, u"Color1"), row.colour) << row.control;
+    EXPECT_EQ(Shown(row.control, u"Text2"), row.text2) << row.control;
+    EXPECT_EQ(Shown(row.control, u"Color1"), row.colour) << row.control;
   }
-  EXPECT_EQ(controls.Variable(154, u"Text1"), u"3. Attack");
-  EXPECT_EQ(controls.Variable(147, u"Text2"), u"+ 26");
-  EXPECT_EQ(controls.Variable(155, u"Text2"), u"× 96");
-  EXPECT_EQ(controls.Variable(156, u"Text2"), u"+ 2\u00A0496");
+  EXPECT_EQ(Shown(154, u"Text1"), u"3. Attack");
+  EXPECT_EQ(Shown(147, u"Text2"), u"+ 26");
+  EXPECT_EQ(Shown(155, u"Text2"), u"× 96");
+  EXPECT_EQ(Shown(156, u"Text2"), u"+ 2\u00A0496");
 
   // Five attacks: the attack row names them.
   winner.attacks = 5;
   winner.multipliers_by_source[6] = 8;
   WriteMatchResult(match, 1, 0, 0);
-  EXPECT_EQ(controls.Variable(154, u"Text1"), u"5. Attack");
-  EXPECT_EQ(controls.Variable(154, u"Text2"), u"× 8");
+  EXPECT_EQ(Shown(154, u"Text1"), u"5. Attack");
+  EXPECT_EQ(Shown(154, u"Text2"), u"× 8");
 }
 
 TEST_F(MatchResult, SettlementIsReckonedInDoubleFromTheStoredFloatsHalvesToEven) {
@@ -162,9 +165,9 @@ TEST_F(MatchResult, SettlementIsReckonedInDoubleFromTheStoredFloatsHalvesToEven)
     match.players[0].points = row.points;
     match.players[0].multiplier = row.multiplier;
     WriteMatchResult(match, 0, 0, row.coins);
-    EXPECT_EQ(controls.Variable(kResultCoinsRow, u"Text1"), row.label) << row.coins;
-    EXPECT_EQ(controls.Variable(kResultCoinsRow, u"Text2"), row.value) << row.coins;
-    EXPECT_EQ(controls.Variable(kResultFootnote, u"Text"), row.footnote) << row.coins;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text1"), row.label) << row.coins;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), row.value) << row.coins;
+    EXPECT_EQ(Shown(kResultFootnote, u"Text"), row.footnote) << row.coins;
   }
 }
 
