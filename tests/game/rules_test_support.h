@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/card_movement.h"
 #include "game/game_interface.h"
 #include "game/game_steps.h"
 #include "game/match.h"
@@ -80,14 +81,21 @@ class RulesTest : public game_test::GameTest {
     BoardGeometry(1600, 900, 1.0f);
     CurrentMatch().id = -1;
     game_test::LoadAllGameSounds(sound);
+    // The interface's mission and hint window positions.
+    CreateAnimatedValue(kMissionPanelValue, nullptr, 0.0f);
+    CreateAnimatedValue(kHintPanelValue, nullptr, -200.0f);
   }
   void TearDown() override {
     FreeTask(-1);
+    FreeAnimatedValue(kMissionPanelValue);
+    FreeAnimatedValue(kHintPanelValue);
     SetGameInterface(GameInterface{});
     SetPickCandidateProcedure(nullptr);
     GameTest::TearDown();
   }
 
+  // Public, so the tables of cases can build their boards with them.
+ public:
   // A card definition owned by the test.
   const CardDefinition& Def(const std::u16string& name, int64_t number, int64_t type, int64_t set = kSetNone,
                             int64_t valence = 1) {
