@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/game_interface.h"
-#include "game/match_setup.h"
 #include "game/music.h"
 #include "game/scoring.h"
 #include "script/number_text.h"
@@ -13,8 +12,6 @@
 
 namespace {
 
-constexpr int64_t kLeaveMatchIcon = 92;
-constexpr int64_t kWaitingForOpponentWindow = 169;
 constexpr std::u16string_view kHighlightColour = u"$40C0FF";
 
 // Result rows by source, in the record's order of points and multipliers.
@@ -135,7 +132,7 @@ void WriteMatchResult(const Match& match, int64_t winner, int64_t settlement_cas
   }
 }
 
-void ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins) {
+int64_t ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins) {
   Match& match = CurrentMatch();
   HideControl(kAttackWindow);
   match.current_player = winner == 0 ? 0 : 1;
@@ -143,11 +140,5 @@ void ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins) {
   WriteMatchResult(match, winner, settlement_case, coins);
   ShowControl(kResultWindow);
   UpdateMusic(-1.0f, kMusicNormal);
-}
-
-void CloseMatch() {
-  ResetMatch();
-  CurrentMatch().id = 0;
-  DisableGameControl(kLeaveMatchIcon);
-  HideControl(kWaitingForOpponentWindow);
+  return 0;
 }

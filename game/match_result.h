@@ -1,7 +1,6 @@
 // The end of a match: the result window with the winner's final score row by row and the coins that
-// change hands, explained by a footnote, and the closing of a match. The server decides the winner,
-// the settlement case and the amount; the client scores the match itself. The tutorial ends with the
-// same window and no coins.
+// change hands, explained by a footnote. The server decides the winner, the settlement case and the
+// amount; the client scores the match itself. The tutorial ends with the same window and no coins.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +24,5 @@ void WriteMatchResult(const Match& match, int64_t winner, int64_t settlement_cas
 
 // Hides the attack window, gives the turn to the winner, scores the match with the end-only
 // multipliers, writes the result window and shows it, and lets the music switch to the result track.
-void ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins);
-
-// Closes the current match, if any: every step ends, the match is emptied and its windows hidden, the
-// match id becomes 0 (none), the leave-match icon is disabled and the waiting-for-opponent window hidden.
-void CloseMatch();
+// Gives 0.
+int64_t ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins);

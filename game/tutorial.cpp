@@ -4,7 +4,7 @@
 // Call flow: StartTutorial -> AdvanceTutorial (step 1) -> StartMatch; each frame TutorialFrameStep
 // (next button, the computer's PlayHandCardTask); the next button and the local moves ->
 // AdvanceTutorial -> the step's action (turn changes, announcements, highlights, window placement,
-// ShowMatchResult at the end); LeaveTutorial -> CloseMatch -> RebuildInterface.
+// ShowMatchResult at the end); LeaveTutorial -> ResetMatch -> RebuildInterface.
 #include "game/tutorial.h"
 
 #include <string>
@@ -36,6 +36,8 @@ constexpr int64_t kInstantVictoryButton = 11;
 constexpr int64_t kSmashHoldButton = 36;
 constexpr int64_t kLobbyButton = 158;
 constexpr int64_t kNextGameButton = 159;
+constexpr int64_t kLeaveMatchIcon = 92;
+constexpr int64_t kWaitingForOpponentWindow = 169;
 
 // The card ids and the Number the steps refer to: deck numbers of the shipped card data, which the
 // fixed deal puts where the steps expect them.
@@ -177,7 +179,12 @@ void StartTutorial() {
 }
 
 void LeaveTutorial() {
-  CloseMatch();
+  // The match is closed as any match is: every step ends, the match is emptied and its windows
+  // hidden, no match is open any more.
+  ResetMatch();
+  CurrentMatch().id = 0;
+  DisableGameControl(kLeaveMatchIcon);
+  HideControl(kWaitingForOpponentWindow);
   RebuildInterface();
   SetGameTutorialStep(0);
 }

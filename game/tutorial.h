@@ -25,7 +25,7 @@ void StartTutorial();
 // The next button, and the events of the step table: moves to the next step (3 is skipped), writes its
 // page and runs its action. Nothing after the last step.
 void AdvanceTutorial();
-// The leave button: closes the match, builds every window again and ends the tutorial.
+// The leave button: closes the match (match id 0), builds every window again and ends the tutorial.
 void LeaveTutorial();
 // Every frame while the tutorial runs: the next button is disabled while any step is pending and
 // enabled again afterwards; then, when the computer is to play a hand card, its move is scheduled.

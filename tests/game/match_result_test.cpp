@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/match.h"
+#include "game/music.h"
+#include "game/game_sound.h"
 #include "platform/core/paths.h"
 #include "support/localisation.h"
 #include "tests/game/rules_test_support.h"
@@ -169,6 +171,36 @@ TEST_F(MatchResult, SettlementIsReckonedInDoubleFromTheStoredFloatsHalvesToEven)
     EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), row.value) << row.coins;
     EXPECT_EQ(Shown(kResultFootnote, u"Text"), row.footnote) << row.coins;
   }
+}
+
+TEST_F(MatchResult, ShowingTheResultScoresTheWinnersEndAndSwitchesToTheResultTrack) {
+  SetResultShownProcedure([] { return Fake().Shown(kResultWindow); });
+  ShowControl(kAttackWindow);
+  match.current_player = 0;
+  match.coins_per_point = 50.0f;
+  // The opponent wins with three heroes (3 points). The local player attacked once and holds neither
+  // heroes nor soldiers: counterattack, no hero and few soldiers each double the winner's score.
+  const CardDefinition& hero = Def(u"1H", 1, kTypeHero);
+  for (int i = 0; i < 3; ++i) Put(Player(1).heroes, hero);
+  Player(0).attacks = 1;
+  sound.calls.clear();
+  EXPECT_EQ(ShowMatchResult(1, 3, 1000), 0);
+
+  EXPECT_FALSE(Fake().Shown(kAttackWindow));
+  EXPECT_TRUE(Fake().Shown(kResultWindow));
+  EXPECT_EQ(match.current_player, 1);
+  EXPECT_EQ(Shown(kResultWindow, u"Title"), u"Defeat!");
+  EXPECT_EQ(Shown(140, u"Text2"), u"+ 3");
+  EXPECT_EQ(Shown(148, u"Text2"), u"× 2");
+  EXPECT_EQ(Shown(149, u"Text2"), u"× 2");
+  EXPECT_EQ(Shown(150, u"Text2"), u"× 2");
+  EXPECT_EQ(Shown(156, u"Text2"), u"+ 24");
+  EXPECT_EQ(Shown(kResultCoinsRow, u"Text1"), u"Coins (×50)");
+  EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), u"- 1\u00A0200");
+  EXPECT_EQ(Shown(kResultFootnote, u"Text"), u"* Du verlierst keine Münzen an die künstlichen Intelligenz.");
+  std::vector<int64_t> tracks;
+  for (const SoundCall& call : sound.CallsOf(SoundCallKind::kPlay)) tracks.push_back(call.number);
+  EXPECT_EQ(tracks, std::vector<int64_t>{kMusicResult});
 }
 
 }  // namespace
