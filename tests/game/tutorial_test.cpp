@@ -477,4 +477,24 @@ TEST_F(Tutorial, InstantVictoryWaitsUntilTheTurnBeingPlayedIsOver) {
   EXPECT_EQ(Ids(CurrentMatch().players[1].hand).size(), 4u);
 }
 
+TEST_F(Tutorial, TheComputerIsNeverAskedToPlayFromAnEmptyHand) {
+  StartTutorial();
+  Settle();
+  Match& match = CurrentMatch();
+  std::vector<CardInstance*> hand = match.players[1].hand.cards;
+  ASSERT_EQ(hand.size(), 10u);
+  // Its hand emptied onto the soldiers pile, the computer is to play.
+  for (CardInstance* card : hand) MoveCard(card, match.players[1].hand, match.players[1].soldiers, kMoveCapture);
+  match.current_player = 1;
+  match.state = MatchState::WaitForHandCard;
+  Frame();
+  EXPECT_EQ(CountTasks(-1), 0);
+  EXPECT_EQ(match.state, MatchState::WaitForHandCard);
+  // With a card again it plays it.
+  MoveCard(hand.back(), match.players[1].soldiers, match.players[1].hand, kMoveDraw);
+  Frame();
+  EXPECT_EQ(match.state, MatchState::None);
+  EXPECT_EQ(CountTasks(-1), 1);
+}
+
 }  // namespace
