@@ -194,9 +194,10 @@ void LeaveTutorial() {
 void TutorialFrameStep() {
   const int64_t step = Step();
   if (step == 0) return;
+  // Each state change fires the control's state design, so it is applied only when it changes.
   if (AnyTaskPending()) {
-    DisableGameControl(kTutorialNextButton);
-    if (step == 16) DisableGameControl(kInstantVictoryButton);
+    if (!IsGameControlDisabled(kTutorialNextButton)) DisableGameControl(kTutorialNextButton);
+    if (step == 16 && !IsGameControlDisabled(kInstantVictoryButton)) DisableGameControl(kInstantVictoryButton);
     return;
   }
   if (IsGameControlDisabled(kTutorialNextButton)) EnableGameControl(kTutorialNextButton);
@@ -257,12 +258,13 @@ void ChooseCardLocally(int64_t card_id) {
 
 void PlayEqualCardsLocally(CardInstance* card, bool smash) {
   Match& match = CurrentMatch();
+  if (!card) return;  // no card lifted: nothing to play
   // On the smash step only the smash is offered.
   if (Step() == 12 && !smash) {
     ShowControl(kSmashWindow);
     return;
   }
-  ScheduleStep(PlayHandCardTask, 0, {match.current_player, card ? card->handle : 0, smash ? kSmashFirstCard : kSingleCard});
+  ScheduleStep(PlayHandCardTask, 0, {match.current_player, card->handle, smash ? kSmashFirstCard : kSingleCard});
   if (Step() == 12) {
     AdvanceTutorial();
     ClearHighlights(match);

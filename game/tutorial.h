@@ -41,7 +41,8 @@ void PlayReleasedCardLocally(CardInstance* card);
 // The pick window: the stack holding the card with that id keeps its other table cards and is resolved
 // for the current player.
 void ChooseCardLocally(int64_t card_id);
-// The smash window: `card` is played for the current player, with its equal hand cards when `smash`.
+// The smash window: `card` is played for the current player, with its equal hand cards when `smash`
+// (no card: nothing).
 void PlayEqualCardsLocally(CardInstance* card, bool smash);
 // The attack window: the local player attacks, or ends the match with an instant victory.
 void AttackLocally();
