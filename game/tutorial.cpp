@@ -294,5 +294,5 @@ void InstantVictoryLocally() {
     return;
   }
   CurrentMatch().state = MatchState::Result;
-  AdvanceTutorial();
+  if (step != 0) AdvanceTutorial();
 }
