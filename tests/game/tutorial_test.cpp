@@ -177,6 +177,9 @@ class Tutorial : public TutorialTest {
     EXPECT_EQ(Variable(kTutorialHeadline, u"Text"),
               TranslateText(u"tutorial headline " + IntegerText(expected.step), u"", u"", u""));
     EXPECT_EQ(Variable(kTutorialText, u"Text"), TranslateText(u"tutorial " + IntegerText(expected.step), u"", u"", u""));
+    // Every page has its texts in the shipped language.
+    EXPECT_NE(Variable(kTutorialHeadline, u"Text"), u"tutorial headline " + IntegerText(expected.step));
+    EXPECT_NE(Variable(kTutorialText, u"Text"), u"tutorial " + IntegerText(expected.step));
     auto piles = [](const MatchPlayer& p) {
       return std::vector<std::vector<int64_t>>{Ids(p.hand), Ids(p.soldiers), Ids(p.heroes), Ids(p.officers), Ids(p.kings)};
     };
