@@ -480,6 +480,21 @@ TEST_F(Tutorial, InstantVictoryWaitsUntilTheTurnBeingPlayedIsOver) {
   EXPECT_EQ(Ids(CurrentMatch().players[1].hand).size(), 4u);
 }
 
+TEST_F(Tutorial, EveryKeyTheTutorialFormsIsTranslatedInBothLanguages) {
+  std::vector<std::u16string> keys = {u"tutorial", u"attack or instant victory", u"should attack 1",
+                                      u"should attack 2", u"instant victory", u"victory", u"attack"};
+  for (int64_t step = 1; step <= kLastTutorialStep; ++step) {
+    if (step == 3) continue;
+    keys.push_back(u"tutorial headline " + IntegerText(step));
+    keys.push_back(u"tutorial " + IntegerText(step));
+  }
+  for (const char16_t* language : {u"English.xml", u"German.xml"}) {
+    LoadLanguages(language, u"", languages);
+    for (const std::u16string& key : keys)
+      EXPECT_NE(TranslateText(key, u"", u"", u""), key) << std::string(key.begin(), key.end());
+  }
+}
+
 TEST_F(Tutorial, TheComputerIsNeverAskedToPlayFromAnEmptyHand) {
   StartTutorial();
   Settle();
