@@ -8,7 +8,6 @@
 #include "client/ui_scale.h"
 #include "game/board.h"
 #include "game/cards.h"
-#include "game/tutorial.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -59,7 +58,6 @@ ClientStepTable DefaultClientSteps() {
   steps.board_geometry = LayOutBoard;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
-  steps.tutorial_frame_step = TutorialFrameStep;
   return steps;
 }
 
