@@ -47,6 +47,26 @@ int64_t GameTutorialStep() { return Table().tutorial_step ? Table().tutorial_ste
 
 int64_t GameTipsEnabled() { return Table().game_tips ? Table().game_tips() : 0; }
 
+void DisableGameControl(int64_t control) {
+  if (Table().set_control_disabled) Table().set_control_disabled(control, true);
+}
+
+void EnableGameControl(int64_t control) {
+  if (Table().set_control_disabled) Table().set_control_disabled(control, false);
+}
+
+bool IsGameControlDisabled(int64_t control) {
+  return Table().control_disabled ? Table().control_disabled(control) : false;
+}
+
+void SetGameTutorialStep(int64_t step) {
+  if (Table().set_tutorial_step) Table().set_tutorial_step(step);
+}
+
+void RebuildInterface() {
+  if (Table().rebuild_interface) Table().rebuild_interface();
+}
+
 std::u16string PictureImageText(int64_t graphic) {
   Picture sprite = GraphicSprite(graphic, 0);
   return sprite == 0 ? std::u16string(u"-1") : IntegerAsText(sprite);

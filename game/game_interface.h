@@ -46,6 +46,12 @@ struct GameInterface {
   int64_t (*connection)() = nullptr;
   int64_t (*tutorial_step)() = nullptr;
   int64_t (*game_tips)() = nullptr;
+  // A control's disabled state (a window passes it down to its children).
+  void (*set_control_disabled)(int64_t control, bool disabled) = nullptr;
+  bool (*control_disabled)(int64_t control) = nullptr;
+  // The tutorial moves its step on (the session keeps it) and, when left, has every window built again.
+  void (*set_tutorial_step)(int64_t step) = nullptr;
+  void (*rebuild_interface)() = nullptr;
 };
 
 // Installs the table (copied); an empty table restores the headless default.
@@ -63,6 +69,11 @@ int64_t GameControlValue(int64_t control);
 int64_t GameConnection();
 int64_t GameTutorialStep();
 int64_t GameTipsEnabled();
+void DisableGameControl(int64_t control);
+void EnableGameControl(int64_t control);
+bool IsGameControlDisabled(int64_t control);
+void SetGameTutorialStep(int64_t step);
+void RebuildInterface();
 
 // The sprite number a control's "Image" names for frame 0 of a graphic, in decimal ("-1" for none).
 std::u16string PictureImageText(int64_t graphic);
