@@ -121,6 +121,11 @@ Graphic* GetGraphic(int64_t number) {
   return Graphics().Find(number);
 }
 
+size_t GraphicCount() {
+  std::lock_guard<std::recursive_mutex> hold(GraphicsLock());
+  return Graphics().Count();
+}
+
 void FreeGraphic(int64_t number) {
   std::lock_guard<std::recursive_mutex> hold(GraphicsLock());
   if (number == -1) {

@@ -4,6 +4,7 @@
 // A number that holds no graphic makes every setter and draw do nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,6 +49,8 @@ Graphic* CreateGraphic(int64_t number);
 Graphic* FindGraphic(int64_t number);
 Graphic* GetGraphic(int64_t number);
 void FreeGraphic(int64_t number);
+// How many graphics are alive (for tests that look for leaks).
+size_t GraphicCount();
 
 // The new frame takes ownership of `picture` (0 for a frame without picture).
 GraphicFrame* AddGraphicFrame(int64_t graphic, Picture picture);

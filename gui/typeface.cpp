@@ -59,6 +59,8 @@ Typeface* CopyTypeface(int64_t source_number, int64_t number) {
   return copy;
 }
 
+size_t TypefaceCount() { return Typefaces().Count(); }
+
 void FreeTypeface(int64_t number) {
   if (number == -1) {
     Typefaces().Clear();

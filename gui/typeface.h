@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,6 +88,8 @@ inline constexpr int64_t kNoTypeface = -2;
 Typeface* CreateTypeface(int64_t number, std::shared_ptr<GlyphSet> glyphs);
 Typeface* CopyTypeface(int64_t source, int64_t number);
 void FreeTypeface(int64_t number);
+// How many typefaces are alive (for tests that look for leaks).
+size_t TypefaceCount();
 Typeface* GetTypeface(int64_t number);
 Typeface* FindTypefaceByGlyphSet(const GlyphSet* glyphs);
 

@@ -53,19 +53,23 @@ bool ResolveVariable(CompileContext& context, SyntaxNode* node) {
 }
 
 bool CheckDefine(CompileContext& context, SyntaxNode* node) {
-  // Only "name.letter" declares: a call of Define with another operand count, or a first operand that
-  // is no name, is refused instead of declaring a variable named after some other token.
-  if (node->arguments.size() != 2)
+  // A lone operand has no type letter to judge.
+  if (node->arguments.size() < 2)
     return Fail(context, u"Falsche Parameter-Anzahl für die Funktion " + Quoted(u"Define()") + u".");
-  SyntaxNode* name = node->arguments[0];
-  if (name->kind != TokenKind::Identifier) return Fail(context, u"Nur Variablen kann ein Wert zugewiesen werden.");
-  const std::u16string& letter = node->arguments[1]->text;
+  // The type letter (the last operand) is judged before the name, so "1.5.2" names the wrong type.
+  const std::u16string& letter = node->arguments.back()->text;
   ValueType type = letter == u"i" ? ValueType::Integer
                    : letter == u"f" ? ValueType::Float
                    : letter == u"s" ? ValueType::String
                                     : ValueType::None;
   if (type == ValueType::None)
     return Fail(context, u"Nur die Typen Integer(i), Float(f) und String(s) sind möglich.");
+  // Only "name.letter" declares: a call of Define with another operand count, or a first operand that
+  // is no name, is refused instead of declaring a variable named after some other token.
+  if (node->arguments.size() != 2)
+    return Fail(context, u"Falsche Parameter-Anzahl für die Funktion " + Quoted(u"Define()") + u".");
+  SyntaxNode* name = node->arguments[0];
+  if (name->kind != TokenKind::Identifier) return Fail(context, u"Nur Variablen kann ein Wert zugewiesen werden.");
   if (DeclareVariable(context.script, name->text, type) == nullptr) return Fail(context, ScriptErrorText());
   node->text = name->text;
   return ResolveVariable(context, node);

@@ -208,6 +208,8 @@ Script* CompileScript(int64_t id, std::u16string_view source, int64_t flags, int
   return script;
 }
 
+size_t ScriptCount() { return Scripts().Count(); }
+
 void ResetScriptLanguage() {
   Scripts().Clear();
   GlobalVariableMap().clear();

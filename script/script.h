@@ -10,6 +10,7 @@
 // In this interface a null Script* scope means the global scope, and a null frame the script's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,3 +109,5 @@ VariableFrame& GlobalFrame();
 
 // Frees every script and empties the global map and frame; the function registry stays. For tests.
 void ResetScriptLanguage();
+// How many scripts are alive (for tests that look for leaks).
+size_t ScriptCount();

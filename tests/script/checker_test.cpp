@@ -90,6 +90,10 @@ TEST_F(Checker, Messages) {
       {"Define(x, i, i)", "Semantischer Fehler: Falsche Parameter-Anzahl für die Funktion \"Define()\"."},
       {"(1).i", "Semantischer Fehler: Nur Variablen kann ein Wert zugewiesen werden."},
       {"x.i.i", "Semantischer Fehler: Nur Variablen kann ein Wert zugewiesen werden."},
+      // The type letter is judged before the name.
+      {"1.5.2", "Semantischer Fehler: Nur die Typen Integer(i), Float(f) und String(s) sind möglich."},
+      {"(1).q", "Semantischer Fehler: Nur die Typen Integer(i), Float(f) und String(s) sind möglich."},
+      {"Define(x, i, q)", "Semantischer Fehler: Nur die Typen Integer(i), Float(f) und String(s) sind möglich."},
   };
   for (const auto& c : cases) {
     std::string error;

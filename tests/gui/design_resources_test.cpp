@@ -1,0 +1,173 @@
+// The design's Resources: files loaded once and shared by name, each name with its own copy, the
+// attribute defaults and number forms, typefaces by ID, sounds with and without the sound service.
+#include "gui/design_resources.h"
+
+#include "gui/design_file.h"
+#include "script/variables.h"
+#include "tests/gui/design_fixture.h"
+
+namespace {
+
+using DesignResourcesTest = DesignTest;
+
+const GraphicFrame& FirstFrame(const GraphicResource& entry) {
+  static const GraphicFrame none;
+  Graphic* graphic = FindGraphic(entry.graphic);
+  return graphic && !graphic->frames.empty() ? graphic->frames.front() : none;
+}
+
+TEST_F(DesignResourcesTest, GraphicsShareTheirFileAndKeepTheirOwnRegionBordersAndColour) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  const DesignResources& tables = LoadedDesignResources();
+  // "panel.png" is loaded once for Panel, Corner and the second Icon; "Panel.PNG" is another text.
+  EXPECT_EQ(tables.graphic_files.size(), 3u);
+  const GraphicResource& panel = FindGraphicResource(u"Panel");
+  const GraphicResource& corner = FindGraphicResource(u"Corner");
+  ASSERT_NE(FindGraphic(panel.graphic), nullptr);
+  EXPECT_NE(panel.graphic, corner.graphic);
+  EXPECT_EQ(FirstFrame(panel).picture, FirstFrame(corner).picture) << "copies share the file's picture";
+  EXPECT_EQ(FirstFrame(panel).picture, GraphicSprite(tables.graphic_files.at(u"panel.png"), 0));
+
+  struct Row {
+    const char16_t* name;
+    int64_t x, y, width, height, top, right, bottom, left, color, transparency;
+  } rows[] = {
+      {u"Panel", 0, 0, 8, 6, 2, 3, 1, 4, 0x40C0FF, 128},
+      // $ and % forms, a number followed by letters, and empty attributes taking their defaults.
+      {u"Corner", 1, 2, 3, 12, 0, 0, 0, 0, 0xFFFFFF, 255},
+      {u"Plain", 0, 0, 8, 6, 0, 0, 0, 0, 0xFFFFFF, 255},
+      // The second Resources element's entry replaced the first one of that name.
+      {u"Icon", 2, 0, 8, 6, 0, 0, 0, 0, 0xFFFFFF, 255},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(A(row.name));
+    const GraphicResource& entry = FindGraphicResource(row.name);
+    EXPECT_EQ(entry.x, row.x);
+    EXPECT_EQ(entry.y, row.y);
+    EXPECT_EQ(entry.width, row.width);
+    EXPECT_EQ(entry.height, row.height);
+    EXPECT_EQ(entry.top, row.top);
+    EXPECT_EQ(entry.right, row.right);
+    EXPECT_EQ(entry.bottom, row.bottom);
+    EXPECT_EQ(entry.left, row.left);
+    EXPECT_EQ(entry.color, row.color);
+    EXPECT_EQ(entry.transparency, row.transparency);
+    const GraphicFrame& frame = FirstFrame(entry);
+    EXPECT_EQ(frame.region_x, row.x);
+    EXPECT_EQ(frame.region_y, row.y);
+    EXPECT_EQ(frame.region_width, row.width);
+    EXPECT_EQ(frame.region_height, row.height);
+    EXPECT_EQ(frame.border_top, row.top);
+    EXPECT_EQ(frame.border_left, row.left);
+    EXPECT_EQ(frame.colour, row.color);
+    Graphic* graphic = FindGraphic(entry.graphic);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->origin_x, 0.0f);
+    EXPECT_EQ(graphic->origin_y, 0.0f);
+  }
+  // The first Icon's copy (of icons.png, found through "..\designs\") was freed when it was replaced.
+  EXPECT_EQ(GraphicSprite(tables.graphic_files.at(u"..\\designs\\icons.png"), 0) != 0, true);
+  EXPECT_EQ(GraphicCount(), tables.graphic_files.size() + tables.graphics.size());
+}
+
+TEST_F(DesignResourcesTest, ChangingOneNamedGraphicLeavesTheOthersOfItsFile) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  const GraphicResource& panel = FindGraphicResource(u"Panel");
+  const GraphicResource& corner = FindGraphicResource(u"Corner");
+  SetGraphicRegion(panel.graphic, 5, 5, 1, 1, 0);
+  SetGraphicColor(panel.graphic, 0x123456, 0);
+  EXPECT_EQ(FirstFrame(corner).region_x, 1.0f);
+  EXPECT_EQ(FirstFrame(corner).colour, 0xFFFFFF);
+}
+
+TEST_F(DesignResourcesTest, TypefacesShareGlyphsAndKeepTheirOwnStyleAndId) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  const DesignResources& tables = LoadedDesignResources();
+  EXPECT_EQ(tables.typeface_files.size(), 1u);
+  Typeface* body = GetTypeface(FindTypefaceResource(u"Body").typeface);
+  Typeface* heading = GetTypeface(FindTypefaceResource(u"Heading").typeface);
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(body->glyphs, heading->glyphs);
+  EXPECT_EQ(body->glyphs->glyphs.size(), 2u);
+
+  EXPECT_EQ(body->style.size, 1.5f);
+  EXPECT_EQ(body->style.colour, 0x102030);
+  EXPECT_EQ(body->style.italic, 10.0f);
+  EXPECT_EQ(body->style.transparency, 200);
+  EXPECT_EQ(body->style.accent_character, 0) << "no AccentColor, no accent";
+  EXPECT_EQ(heading->style.size, 1.0f);
+  EXPECT_EQ(heading->style.colour, 0xFFFFFF);
+  EXPECT_EQ(heading->style.transparency, 255);
+  EXPECT_EQ(heading->style.bend_radius, 40.0f);
+  EXPECT_EQ(heading->style.accent_colour, 0xFF);
+  EXPECT_EQ(heading->style.accent_character, 27);
+  EXPECT_NE(heading->style.rotation.m[0][0], body->style.rotation.m[0][0]);
+
+  // ID 7 grows the table to 8 elements; IDs without a typeface stay empty; 70000 is ignored.
+  ASSERT_EQ(tables.typeface_ids.size(), 8u);
+  EXPECT_EQ(TypefaceById(2), &FindTypefaceResource(u"Body"));
+  EXPECT_EQ(TypefaceById(7), &FindTypefaceResource(u"Heading"));
+  for (int64_t id : {0, 1, 3, 6, 8, 70000, -1}) EXPECT_EQ(TypefaceById(id), nullptr) << id;
+  EXPECT_NE(FindTypefaceResource(u"Huge").typeface, kNoTypeface);
+}
+
+TEST_F(DesignResourcesTest, SoundsShareTheirFileAndCarryTheirVolume) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  EXPECT_EQ(sound.CallsOf(SoundCallKind::kLoad).size(), 2u) << "click.ogg and chime.ogg, once each";
+  EXPECT_TRUE(sound.ogg_enabled());
+  const SoundResource& click = FindSoundResource(u"Click");
+  const SoundResource& tap = FindSoundResource(u"Tap");
+  ASSERT_NE(click.sound, 0);
+  EXPECT_EQ(click.sound, tap.sound);
+  EXPECT_EQ(click.volume, 40);
+  EXPECT_EQ(tap.volume, 100);
+  EXPECT_EQ(FindSoundResource(u"Chime").volume, 100);
+  const FakeSound* loaded = sound.Find(click.sound);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->path, Fixture("click.ogg"));
+}
+
+TEST_F(DesignResourcesTest, WithoutSoundServiceSoundsAreSilentlyEmpty) {
+  sound.start_succeeds = false;
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  EXPECT_EQ(CurrentDesign().sound_started, 0);
+  EXPECT_TRUE(sound.CallsOf(SoundCallKind::kLoad).empty());
+  EXPECT_EQ(FindSoundResource(u"Click").sound, 0);
+  EXPECT_EQ(FindSoundResource(u"Click").volume, 40);
+}
+
+TEST_F(DesignResourcesTest, UnknownNamesGiveTheZeroedEntryWithoutAddingIt) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  size_t graphics = LoadedDesignResources().graphics.size();
+  EXPECT_EQ(FindGraphicResource(u"panel").graphic, kNoGraphic) << "names are case-sensitive";
+  EXPECT_EQ(FindGraphicResource(u"Nothing").width, 0);
+  EXPECT_EQ(FindTypefaceResource(u"Nothing").typeface, kNoTypeface);
+  EXPECT_EQ(FindSoundResource(u"Nothing").sound, 0);
+  EXPECT_EQ(FindSoundResource(u"Nothing").volume, 0);
+  EXPECT_EQ(LoadedDesignResources().graphics.size(), graphics);
+}
+
+TEST_F(DesignResourcesTest, ResourcesAreReadBeforeAnyControlTypeAndDeclareGlobals) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  // The type stands before Resources in the file, yet its Parameters read the global Volume.
+  ControlType* late = FindControlType(u"Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(A(VariableText(late->parameters, u"Seen")), "70");
+  EXPECT_EQ(A(VariableText(nullptr, u"Title")), "Quorvel");
+  EXPECT_EQ(A(VariableText(nullptr, u"Pi")), "3.141592741");
+}
+
+TEST_F(DesignResourcesTest, FreeingEmptiesEveryTable) {
+  ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
+  FreeDesignResources();
+  const DesignResources& tables = LoadedDesignResources();
+  EXPECT_TRUE(tables.graphic_files.empty() && tables.graphics.empty() && tables.typeface_files.empty() &&
+              tables.typefaces.empty() && tables.sound_files.empty() && tables.sounds.empty());
+  EXPECT_EQ(tables.typeface_ids.size(), 1u);
+  EXPECT_EQ(GraphicCount(), 0u);
+  EXPECT_EQ(TypefaceCount(), 0u);
+  EXPECT_EQ(sound.Count(), 0u);
+}
+
+}  // namespace
