@@ -3,6 +3,11 @@
 
 #include <array>
 
+#include "client/client_session.h"
+#include "client/sounds.h"
+#include "client/ui_scale.h"
+#include "game/board.h"
+#include "game/cards.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -28,6 +33,15 @@ void RegisterClientScriptLibrary() {
   RegisterScriptLibrary(host);
 }
 
+// The card tables start with the hidden card alone, and the game reads the session's sound settings.
+void CreateGameTables() {
+  SetUpHiddenCard();
+  InstallGameSoundSettings();
+}
+
+// The board is laid out for the window's size and the interface scale of the display set-up.
+void LayOutBoard() { BoardGeometry(Session().Width, Session().Height, CurrentUiScale().scale); }
+
 void RunTasksThatAreDue() { RunDueTasks(); }
 
 // Any task at all: a pending timer task, or a worker task finished or not that is not freed yet.
@@ -40,6 +54,8 @@ ClientStepTable DefaultClientSteps() {
   steps.set_up_runtime = InstallSystemFatalReportWindow;
   steps.create_locks = CreateLocks;
   steps.register_script_library = RegisterClientScriptLibrary;
+  steps.create_game_tables = CreateGameTables;
+  steps.board_geometry = LayOutBoard;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
   return steps;

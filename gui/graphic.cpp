@@ -7,6 +7,7 @@
 #include "gui/graphic.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -182,7 +183,11 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory) {
 }
 
 Graphic* LoadGraphicFile(int64_t number, const std::string& path) {
-  std::ifstream file(ResolvePath(NormalizeSlashes(path)), std::ios::binary);
+  std::string resolved = ResolvePath(NormalizeSlashes(path));
+  // A folder opens as a stream but throws on reading: only a plain file is read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(resolved, error)) return nullptr;
+  std::ifstream file(resolved, std::ios::binary);
   if (!file) return nullptr;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return CatchGraphic(number, bytes);

@@ -39,6 +39,10 @@ class OpenAlSound : public SoundService {
   int SoundState(int64_t number) override;
   void SetSoundVolume(int64_t number, int volume) override;
   void SetSoundFrequency(int64_t number, int hertz) override;
+  int SoundSampleRate(int64_t number) override {
+    AlSound* sound = sounds_.Find(number);
+    return sound ? sound->natural_rate : 0;
+  }
   void FreeSound(int64_t number) override;
 
   // The loopback device renders only when asked; nothing reaches a sound card.

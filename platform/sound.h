@@ -37,6 +37,8 @@ struct SoundService {
   virtual void SetSoundVolume(int64_t number, int volume) = 0;
   // Plays at `hertz` samples a second, changing pitch and speed together.
   virtual void SetSoundFrequency(int64_t number, int hertz) = 0;
+  // The sample rate the sound was decoded at (its own pitch); 0 for no such sound.
+  virtual int SoundSampleRate(int64_t) { return 0; }
   // -1 frees every sound.
   virtual void FreeSound(int64_t number) = 0;
 };

@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -111,6 +112,9 @@ bool Parse(std::string_view bytes, const XML_Char* encoding, Builder& b) {
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
+  // A folder opens as a stream but throws on reading: only a plain file is read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   out->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

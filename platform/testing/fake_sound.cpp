@@ -33,6 +33,7 @@ int64_t FakeSoundService::LoadSound(int64_t number, const std::string& path) {
   if (!started_ || missing.count(path) || !Registry<FakeSound>::IsCreatableNumber(number)) return 0;
   auto sound = std::make_unique<FakeSound>();
   sound->path = path;
+  sound->sample_rate = next_sample_rate;
   int64_t result = sounds_.Add(number, std::move(sound));
   return result >= 0 ? result : 0;
 }
@@ -73,6 +74,11 @@ void FakeSoundService::SetSoundVolume(int64_t number, int volume) {
 void FakeSoundService::SetSoundFrequency(int64_t number, int hertz) {
   calls.push_back(Call(SoundCallKind::kFrequency, number, "", 0, hertz));
   if (FakeSound* sound = sounds_.Find(number)) sound->frequency = hertz;
+}
+
+int FakeSoundService::SoundSampleRate(int64_t number) {
+  const FakeSound* sound = sounds_.Find(number);
+  return sound ? sound->sample_rate : 0;
 }
 
 void FakeSoundService::FreeSound(int64_t number) {

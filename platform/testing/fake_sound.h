@@ -25,6 +25,7 @@ struct FakeSound {
   std::string path;
   int volume = 100;
   int frequency = 0;  // 0 = the file's own rate
+  int sample_rate = 44100;  // the file's own rate
   bool playing = false;
   bool looping = false;
   int plays = 0;      // plays since loading, of any kind
@@ -48,6 +49,7 @@ class FakeSoundService : public SoundService {
   int SoundState(int64_t number) override;
   void SetSoundVolume(int64_t number, int volume) override;
   void SetSoundFrequency(int64_t number, int hertz) override;
+  int SoundSampleRate(int64_t number) override;
   void FreeSound(int64_t number) override;
 
   bool started() const { return started_; }
@@ -56,6 +58,8 @@ class FakeSoundService : public SoundService {
   const FakeSound* Find(int64_t number) const { return sounds_.Find(number); }
   // How many sounds are loaded.
   size_t Count() const { return sounds_.Count(); }
+  // Sounds loaded from now on get this own rate.
+  int next_sample_rate = 44100;
   // A sound stops by itself, as when its end is reached.
   void FinishPlaying(int64_t number);
   // The recorded calls of one kind.

@@ -475,3 +475,15 @@ TEST_F(Graphics, CatchGraphicWithUndecodablePictureHasAFrameWithoutPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Graphics, AFolderIsNoPictureFile) {
+  std::string folder = ::testing::TempDir() + "graphic_folder_XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  EXPECT_EQ(LoadGraphicFile(5, folder), nullptr);
+  EXPECT_EQ(FindGraphic(5), nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

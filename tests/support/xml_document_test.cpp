@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/paths.h"
+#include "platform/core/utf.h"
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST_F(XmlFiles, AMalformedFileKeepsTheOldTree) {
   ASSERT_EQ(LoadXmlDocument(doc, Write("good.xml", "<Cards><Card Name=\"x\"/></Cards>"), kXmlFromFile), 1);
   EXPECT_EQ(LoadXmlDocument(doc, Write("bad.xml", "<Cards><Card></Cards>"), kXmlFromFile), 0);
   EXPECT_EQ(AttributeValue(XmlNodeAtPath(doc, u"/Cards/Card"), u"Name"), u"x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XmlDocument, AFolderIsNoDocument) {
+  XmlDocument doc;
+  ASSERT_EQ(LoadXmlDocument(doc, u"<R/>", kXmlFromText), 1);
+  std::string folder = ::testing::TempDir() + "xml_folder_XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  EXPECT_EQ(LoadXmlDocument(doc, Utf8ToUtf16(folder), kXmlFromFile), 0);
+  EXPECT_EQ(XmlRoot(doc).name, u"R");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
