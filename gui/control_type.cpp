@@ -8,6 +8,8 @@
 // slots, so an owner script that declares a variable must not run after the item slots are laid out.
 #include "gui/control_type.h"
 
+#include <set>
+
 #include "gui/design_attributes.h"
 #include "gui/design_file.h"
 #include "gui/design_report.h"
@@ -148,7 +150,11 @@ bool ReadLayerInto(DesignLayer& layer, const XmlElement& node, const ControlType
          Compile(layer.word_wrap_width, node, "WordWrapWidth", u"0.0", kFloat, type);
 }
 
-bool ReadDesign(ControlType& type, const XmlElement& node) {
+// The states a Visible, Disable, Enable or Active element has set: a design defined later never fills
+// them, so a state naming a design that is not yet defined keeps none.
+using NamedStates = std::set<const StateSlot*>;
+
+bool ReadDesign(ControlType& type, const XmlElement& node, const NamedStates& named_states) {
   std::u16string name = XmlAttributeText(node, "Name", u"");
   if (type.designs.count(name) != 0) {
     ShowFatalReport(DuplicateDesignNameMessage(name));
@@ -156,8 +162,9 @@ bool ReadDesign(ControlType& type, const XmlElement& node) {
   }
   Design& design = type.designs[name];
   design.name = name;
+  // The first design of a type is its look in every state no element names.
   for (StateSlot* state : {&type.visible, &type.disable, &type.enable, &type.active})
-    if (state->design == nullptr) state->design = &design;
+    if (state->design == nullptr && named_states.count(state) == 0) state->design = &design;
   for (const auto& child : node.children) {
     DesignLayer layer;
     if (!ReadLayerInto(layer, *child, type)) {
@@ -270,13 +277,14 @@ bool ReadVariables(ControlType& type, const XmlElement& node, const ControlType*
 bool ReadType(ControlType& type, const XmlElement& node, const ControlType* parent) {
   if (!ReadVariables(type, node, parent)) return false;
   std::vector<const XmlElement*> item_contents;
+  NamedStates named_states;
   for (const auto& owned : node.children) {
     const XmlElement& child = *owned;
     bool ok = true;
     if (child.name == "Content") ok = ReadContent(type, child, item_contents);
     else if (child.name == "Evaluate") ok = Compile(type.evaluate, child, "Term", u"0", kTerm, type);
     else if (child.name == "Condition") ok = Compile(type.condition, child, "Term", u"0", kTerm, type);
-    else if (child.name == "Design") ok = ReadDesign(type, child);
+    else if (child.name == "Design") ok = ReadDesign(type, child, named_states);
     else if (child.name == "Effect") ok = ReadEffect(type, child);
     else if (child.name == "EventArea") ok = ReadEventArea(type, child);
     else if (child.name == "Visible" || child.name == "Disable" || child.name == "Enable" || child.name == "Active") {
@@ -286,6 +294,7 @@ bool ReadType(ControlType& type, const XmlElement& node, const ControlType* pare
                                                    : type.active;
       state.design = DesignNamed(type, child);
       state.effect = EffectNamed(type, child);
+      named_states.insert(&state);
     }
     if (!ok) return false;
   }

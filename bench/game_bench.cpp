@@ -1,0 +1,146 @@
+// Speed of the card game's hot paths: a whole deal's card moves with their layouts, one frame's
+// drawing of every card of a match, the counting the rules do on every stack, and a card data load.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/card_movement.h"
+#include "game/cards.h"
+#include "game/match.h"
+#include "gui/animated_value.h"
+#include "gui/graphic.h"
+#include "platform/core/clock.h"
+#include "platform/png_writer.h"
+#include "platform/testing/recording_surface.h"
+
+namespace {
+
+constexpr int kDeckCards = 50;
+
+std::vector<CardDefinition>& Definitions() {
+  static std::vector<CardDefinition> definitions = [] {
+    std::vector<CardDefinition> d(13);
+    for (size_t i = 0; i < d.size(); ++i) {
+      d[i].Number = static_cast<int64_t>(i);
+      d[i].Set = i % 4 == 1 ? kSetRedKings : kSetNone;
+      d[i].Valence = 1;
+    }
+    return d;
+  }();
+  return definitions;
+}
+
+// A fresh match of 50 cards on the draw pile.
+void FillDrawPile(Match& match) {
+  RemoveAllCards(match);
+  for (int id = 1; id <= kDeckCards; ++id) {
+    CardInstance* card = AddCardInstance(match, &Definitions()[static_cast<size_t>(id % 13)], id);
+    match.draw_pile.cards.push_back(card);
+  }
+}
+
+// The moves of a deal and a whole match's worth of captures: 20 hand cards, 8 table cards, then every
+// card of the draw pile and the hands onto the table and into the capture piles.
+void BM_MatchOfCardMoves(benchmark::State& state) {
+  FakeClock clock;
+  ScopedClock installed(clock);
+  BoardGeometry(1600, 900, 1.0f);
+  Match& match = CurrentMatch();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillDrawPile(match);
+    state.ResumeTiming();
+    for (int j = 1; j <= 20; ++j) MoveCard(nullptr, match.draw_pile, match.players[j % 2].hand, kMoveDraw);
+    for (int k = 0; k < 8; ++k) MoveCard(nullptr, match.draw_pile, match.table_stacks[static_cast<size_t>(k)], kMoveCapture);
+    int turn = 0;
+    while (!match.draw_pile.cards.empty()) {
+      CardPile& hand = match.players[static_cast<size_t>(turn % 2)].hand;
+      CardPile& stack = match.table_stacks[static_cast<size_t>(turn % 12)];
+      if (!hand.cards.empty()) MoveCard(hand.cards.front(), hand, stack, kMovePlay);
+      MoveCard(nullptr, match.draw_pile, stack, kMoveTurnUp);
+      while (!stack.cards.empty()) MoveCard(nullptr, stack, match.players[static_cast<size_t>(turn % 2)].soldiers, kMoveCapture);
+      clock.Advance(400);
+      ++turn;
+    }
+    benchmark::DoNotOptimize(match.cards.data());
+  }
+  RemoveAllCards(match);
+}
+BENCHMARK(BM_MatchOfCardMoves)->Unit(benchmark::kMicrosecond);
+
+// One frame's card drawing: every card of a match through UpdateCardVisual on the recording surface.
+void BM_DrawEveryCard(benchmark::State& state) {
+  RecordingSurface surface;
+  ScopedSurface installed(surface);
+  BoardGeometry(1600, 900, 1.0f);
+  for (CardDefinition& d : Definitions()) {
+    Graphic* graphic = CreateGraphic(-1);
+    AddGraphicFrame(graphic->number, surface.AddPicture(96, 132));
+    d.Image = graphic->number;
+  }
+  Match& match = CurrentMatch();
+  FillDrawPile(match);
+  for (auto _ : state) {
+    surface.draws.clear();
+    for (const CardInstance* card : match.cards) UpdateCardVisual(*card);
+    benchmark::DoNotOptimize(surface.draws.data());
+  }
+  RemoveAllCards(match);
+  FreeGraphic(-1);
+  for (CardDefinition& d : Definitions()) d.Image = kNoCardPicture;
+}
+BENCHMARK(BM_DrawEveryCard)->Unit(benchmark::kMicrosecond);
+
+// The counts one announcement pass takes over the twelve table stacks (A, P and T per stack).
+void BM_CountTheTable(benchmark::State& state) {
+  BoardGeometry(1600, 900, 1.0f);
+  Match& match = CurrentMatch();
+  FillDrawPile(match);
+  for (int k = 0; k < 36; ++k)
+    MoveCard(nullptr, match.draw_pile, match.table_stacks[static_cast<size_t>(k % 12)], kMoveCapture);
+  for (auto _ : state) {
+    int64_t total = 0;
+    for (const CardPile& stack : match.table_stacks)
+      total += CountCards(stack, kCountCards, -1) + CountCards(stack, kCountPlayedCards, -1) +
+               CountCards(stack, kCountTableCards, -1);
+    benchmark::DoNotOptimize(total);
+  }
+  RemoveAllCards(match);
+}
+BENCHMARK(BM_CountTheTable);
+
+// Loading a card data file of 39 definitions with their pictures, missions and hints.
+void BM_LoadCardTables(benchmark::State& state) {
+  RecordingSurface surface;
+  ScopedSurface installed(surface);
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv_cards_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return;
+  std::filesystem::path folder = pattern;
+  std::filesystem::create_directories(folder / "Cards");
+  std::vector<uint8_t> rgba(96 * 132 * 4, 200);
+  std::vector<uint8_t> png = EncodePng(96, 132, 4, rgba);
+  std::string xml = "<Cards>";
+  for (int i = 0; i < 39; ++i) {
+    std::string name = "c" + std::to_string(i);
+    xml += "<Card Name=\"" + name + "\" Count=\"" + std::to_string(i < 11 ? 2 : 1) + "\" Number=\"" +
+           std::to_string(i % 13) + "\" Type=\"Soldier\" Image=\"" + name + ".png\"/>";
+    std::ofstream(folder / "Cards" / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  std::ofstream(folder / "Cards" / "Cards.xml") << xml << "</Cards>";
+  std::ofstream(folder / "Cards" / "Missions.xml") << "<M><Mission Factor=\"2\"><Card Name=\"c1\"/></Mission></M>";
+  for (auto _ : state) LoadCardTables(folder.string());
+  ClearCardTables();
+  FreeGraphic(-1);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadCardTables)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
