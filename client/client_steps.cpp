@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/client_session.h"
+#include "client/server_connection.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "game/board.h"
@@ -58,6 +59,7 @@ ClientStepTable DefaultClientSteps() {
   steps.board_geometry = LayOutBoard;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  steps.poll_server = PollServer;
   return steps;
 }
 
