@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/client_session.h"
+#include "client/server_connection.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "game/board.h"
@@ -64,6 +65,7 @@ ClientStepTable DefaultClientSteps() {
   steps.next_control_event = TakeNextControlEvent;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  steps.poll_server = PollServer;
   // Until the frame end draws the game and the rest, a frame is the control trees.
   steps.draw_frame = DrawControls;
   return steps;
