@@ -1,6 +1,8 @@
 // The lobby and closing a match.
 #include "client/lobby.h"
 
+#include <cmath>
+
 #include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/match_engine.h"
@@ -36,4 +38,10 @@ void CloseMatch() {
   CurrentMatch().id = 0;
   Enable(control::kLeaveMatchIcon, false);
   Hide(control::kWaitingForOpponentWindow);
+}
+
+float RoundToMultiple(float a, float b) {
+  if (b == 0.0f) return a;
+  const long double quotient = static_cast<long double>(a) / static_cast<long double>(b);
+  return static_cast<float>(std::round(quotient) * static_cast<long double>(b));
 }
