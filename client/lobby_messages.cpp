@@ -12,6 +12,7 @@
 #include "client/lobby.h"
 #include "client/lobby_lists.h"
 #include "client/message_reader.h"
+#include "client/progress_window.h"
 #include "client/server_messages.h"
 #include "game/match.h"
 #include "game/music.h"
@@ -56,6 +57,8 @@ std::u16string Level(int64_t experience) { return IntegerAsText(PlayerLevel(expe
 // ---- Replies ----------------------------------------------------------------------------------------
 
 void HandleRegisterReply(const MessageReader& in) {
+  // A cancelled registration waits for nothing: its late reply changes nothing.
+  if (!ProgressAwaits(kProgressRegistration)) return;
   const int64_t status = in.Byte();
   if (status == 1) {
     Hide(kProgressWindow);
@@ -66,6 +69,7 @@ void HandleRegisterReply(const MessageReader& in) {
 }
 
 void HandleValidationReply(const MessageReader& in) {
+  if (!ProgressAwaits(kProgressValidation)) return;
   const int64_t status = in.Byte();
   if (status == 1) {
     SetText(kProgressText, u"Text", Tr(u"registration successful") + u"!");
@@ -79,6 +83,8 @@ void HandleValidationReply(const MessageReader& in) {
 }
 
 void HandleLoginReply(const MessageReader& in) {
+  // A cancelled login never logs the user in.
+  if (!ProgressAwaits(kProgressLogin)) return;
   const int64_t status = in.Byte();
   if (status == 0) {
     ShowReason(Tr(in.Text()));
