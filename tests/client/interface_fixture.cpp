@@ -3,6 +3,7 @@
 
 #include "client/client_session.h"
 #include "client/login_tasks.h"
+#include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
 #include "game/board.h"
@@ -73,6 +74,7 @@ void BuiltInterface::SetUp() {
   session.GameTips = 1;
   session.CoinsFactorState = 1;
   session.Language = u"English";
+  InstallGameSoundSettings();
   LoadLanguages(u"", session.Language, session.Languages);
   SetCurrentUiScale(ComputeUiScale(1600, 900));
 
@@ -94,6 +96,7 @@ void BuiltInterface::TearDown() {
       SleepMilliseconds(1);
     }
   if (Session().Connection != 0) TcpClose(Session().Connection);
+  LiftedCard = nullptr;
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
   RemoveAllCards(CurrentMatch());

@@ -16,7 +16,7 @@
 #include "platform/testing/recording_surface.h"
 
 class BuiltInterface : public ::testing::Test {
- protected:
+ public:
   RecordingSurface surface;
   ScopedSurface installed_surface{surface};
   FakeSoundService sound;
