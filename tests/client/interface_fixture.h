@@ -18,11 +18,9 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
+#include "tests/client/headless_interface.h"
 #include "tests/client/test_server.h"
 
-// The fixture deck, ids in file order: "1" ×3 (1-3), "1H" (4), "2" ×3 (5-7), "5K" (8), "9Oxx" (9),
-// "xx" (10), "12O" (11), "4" ×2 (12-13), "7K" (14).
-inline constexpr int64_t kFixtureDeckSize = 15;  // the hidden card and 14 copies
 
 // What the recording engine saw, in order: "reset", "start", "announce <text> <value> <slot>", "score
 // <end>", "mission <player>", "result <winner> <case> <coins>", and "task <name> <due> <params...>"

@@ -1,0 +1,19 @@
+// The interface headless, without the test framework (shared by the client's tests and the fuzz
+// target of the server's messages): a small deck of cards with pictures written as a resource folder,
+// and the windows the server's messages reach, created with their fixed numbers, control types and
+// arguments as the real interface has them at 1600 × 900.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The fixture deck, ids in file order: "1" ×3 (1-3), "1H" (4), "2" ×3 (5-7), "5K" (8), "9Oxx" (9),
+// "xx" (10), "12O" (11), "4" ×2 (12-13), "7K" (14).
+inline constexpr int64_t kFixtureDeckSize = 15;  // the hidden card and 14 copies
+
+// Writes "<folder>/Cards/Cards.xml" and a small picture for every card.
+void WriteFixtureDeck(const std::string& folder);
+
+// Creates the windows (hidden where the real interface hides them) and the three sliding values.
+// Needs the shipped design file loaded.
+void BuildFixtureInterface();
