@@ -4,11 +4,16 @@
 #include <array>
 
 #include "client/client_session.h"
+#include "client/resources.h"
 #include "client/server_connection.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
+#include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "gui/control_drawing.h"
+#include "gui/host_functions.h"
+#include "gui/input_pass.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -43,6 +48,8 @@ void CreateGameTables() {
 // The board is laid out for the window's size and the interface scale of the display set-up.
 void LayOutBoard() { BoardGeometry(Session().Width, Session().Height, CurrentUiScale().scale); }
 
+void LoadEveryResource(bool first_time) { LoadResources(first_time); }
+
 void RunTasksThatAreDue() { RunDueTasks(); }
 
 // Any task at all: a pending timer task, or a worker task finished or not that is not freed yet.
@@ -56,9 +63,16 @@ ClientStepTable DefaultClientSteps() {
   steps.create_locks = CreateLocks;
   steps.register_script_library = RegisterClientScriptLibrary;
   steps.create_game_tables = CreateGameTables;
+  steps.load_resources = LoadEveryResource;
   steps.board_geometry = LayOutBoard;
+  steps.build_user_interface = BuildUserInterface;
+  steps.fill_host_functions = FillGuiHostFunctions;
+  steps.input_pass = HandleWindowEvent;
+  steps.next_control_event = TakeNextControlEvent;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  // Until the frame end draws the game and the rest, a frame is the control trees.
+  steps.draw_frame = DrawControls;
   steps.poll_server = PollServer;
   return steps;
 }

@@ -169,6 +169,9 @@ void SetUpHiddenCard() {
 
 int64_t LoadCardDefinitions(std::string_view resource_folder) {
   SetUpHiddenCard();
+  // The hidden card's face is the deck picture, so the deck picture is its own back: a hidden card lying
+  // face down shows the back the right way round, like every other card.
+  SetGraphicBackFace(kDeckPicture, kDeckPicture);
   XmlDocument document;
   bool loaded = LoadXmlDocument(document, Utf8ToUtf16(CardsPath(resource_folder, "Cards.xml")), kXmlFromFile) != 0;
 

@@ -152,6 +152,10 @@ struct MatchPlayer {
   ComboFlags combo_flags = 0;
   ComboFlags almost_flags = 0;
   int64_t double_chances = 0;
+  // Stacks of three the player has made this match: counted up each time one becomes the player's and
+  // never down when it is captured later. The owner of a stack is kept on the stack itself; the count
+  // is what the three-stack points score, and since the end of a match turns the whole draw pile up
+  // and captures most stacks, a count of the stacks owned at that moment would almost never score.
   int64_t three_card_stacks = 0;
   int64_t attacks = 0;
   std::array<int64_t, 7> points_by_source{};

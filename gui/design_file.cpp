@@ -30,6 +30,8 @@ void FillNameTables(DesignState& design) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
+  // Only plain files: reading a folder throws, and a device may never end.
+  if (!FileExists(path)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -64,7 +66,7 @@ bool DefineNamedType(DesignState& design, const XmlElement& node) {
   return true;
 }
 
-bool LoadParsed(const std::string& path, const std::u16string& shown_path, const std::string& text, bool readable) {
+bool LoadParsed(const std::string& path, const std::u16string& shown_path, std::string_view text, bool readable) {
   DesignState& design = CurrentDesign();
   if (!readable) {
     ShowFatalReport(DesignFileNotLoadedMessage(shown_path));
@@ -112,11 +114,9 @@ void FreeDesign() {
   FreeDesignResources();
 }
 
-int64_t LoadDesignFile(const std::string& path) {
-  std::string resolved = ProgramPath(path);
-  std::string text;
-  bool readable = ReadWholeFile(resolved, text);
+namespace {
 
+int64_t Load(const std::string& path, const std::string& resolved, std::string_view text, bool readable) {
   FreeDesign();
   DesignState& design = CurrentDesign();
   SoundService& sound = CurrentSoundService();
@@ -127,4 +127,17 @@ int64_t LoadDesignFile(const std::string& path) {
   FillNameTables(design);
 
   return LoadParsed(resolved, Utf8ToUtf16(path), text, readable) ? 1 : 0;
+}
+
+}  // namespace
+
+int64_t LoadDesignFile(const std::string& path) {
+  std::string resolved = ProgramPath(path);
+  std::string text;
+  bool readable = ReadWholeFile(resolved, text);
+  return Load(path, resolved, text, readable);
+}
+
+int64_t LoadDesignText(std::string_view text, const std::string& path) {
+  return Load(path, ProgramPath(path), text, true);
 }

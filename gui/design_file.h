@@ -36,6 +36,10 @@ ControlType* FindControlType(std::u16string_view name);
 // after a report (only when a test has installed a recording report window).
 int64_t LoadDesignFile(const std::string& path);
 
+// The same for a design already read into memory; `path` names it in reports and its folder holds the
+// resource files. For the fuzzer and measurements.
+int64_t LoadDesignText(std::string_view text, const std::string& path);
+
 // Frees everything a load built: every control (the tooltip too), every control type and every
 // resource. LoadDesignFile does this first; tests and shutdown call it directly.
 void FreeDesign();

@@ -7,7 +7,6 @@
 #include "gui/graphic.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -184,9 +183,8 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory) {
 
 Graphic* LoadGraphicFile(int64_t number, const std::string& path) {
   std::string resolved = ResolvePath(NormalizeSlashes(path));
-  // A folder opens as a stream but throws on reading: only a plain file is read.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(resolved, error)) return nullptr;
+  // Only plain files: reading a folder throws, and a device may never end.
+  if (!FileExists(resolved)) return nullptr;
   std::ifstream file(resolved, std::ios::binary);
   if (!file) return nullptr;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

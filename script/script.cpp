@@ -104,6 +104,10 @@ VariableSlot* DeclareVariable(Script* scope, std::u16string_view name, ValueType
     // A map shared by scopes with and without a link scope (the global map used by a linked script)
     // holds slots past its size; a new name never takes a slot another name already has.
     for (const auto& [other_name, other] : *map) slot = std::max(slot, other.slot + 1);
+    // A link map whose own slots start after links of its own (the map of an item whose owner is an
+    // item) reaches beyond its size: own names start after its highest slot.
+    if (link_map)
+      for (const auto& [other_name, other] : *link_map) slot = std::max(slot, other.slot + 1);
     it = map->emplace(std::move(key), VariableEntry{type, slot}).first;
   }
   const VariableEntry& entry = it->second;

@@ -131,6 +131,7 @@ TEST_F(CardTablesTest, CardPicturesGetTheDeckBackAndAMissingOrBrokenPictureLeave
   EXPECT_NE(FindCardDefinition(u"1K")->Image, hero->Image);
   // Both copies of "1" share their definition's one picture.
   EXPECT_EQ(DeckDefinition(28), DeckDefinition(29));
+  EXPECT_EQ(FindGraphic(kDeckPicture)->frames[0].back_face, GraphicSprite(kDeckPicture, 0));  // the hidden card's
   EXPECT_EQ(FindCardDefinition(u"5O")->Image, kNoCardPicture);  // no file
   EXPECT_EQ(FindCardDefinition(u"6O")->Image, kNoCardPicture);  // a file that does not decode
 }

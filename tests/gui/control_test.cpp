@@ -283,6 +283,25 @@ TEST_F(Controls, ItemsReadAndWriteTheirOwnersVariablesThroughLinks) {
   EXPECT_EQ(A(EvaluateString(line, GetItem(2, 1)->frame.get())), "veg:apple");
 }
 
+TEST_F(Controls, ItemsOfItemsKeepTheirOwnSlotsApartFromEveryLinkedOne) {
+  CreateControl(2, u"Tree", u"'oak', 1");
+  ASSERT_EQ(AddItem(2, -1, u"'north'"), 0);
+  Control* branch = GetItem(2, 0);
+  ASSERT_EQ(AddItem(branch->number, -1, u"'leaf', 5"), 0);
+  ASSERT_EQ(AddItem(branch->number, -1, u"'bud', 2"), 1);
+  Control* leaf = GetItem(branch->number, 0);
+  EXPECT_EQ(A(GetItemVariable(branch->number, 0, u"Leaf")), "leaf");
+  EXPECT_EQ(A(GetItemVariable(branch->number, 1, u"Weight")), "2");
+  EXPECT_EQ(ItemVar(2, 0, u"Leaves"), "7") << "each leaf's Visible effect wrote its branch's variable";
+  EXPECT_EQ(ItemVar(2, 0, u"Branch"), "north");
+  const Script* line = leaf->type->designs.at(u"Tip").layers.at(0).text;
+  EXPECT_EQ(A(EvaluateString(line, leaf->frame.get())), "north/leaf");
+  EXPECT_EQ(Var(2, u"Root"), "oak");
+  EXPECT_EQ(Var(2, u"Depth"), "1");
+  FreeControl(2);
+  EXPECT_EQ(ControlCount(), 0u);
+}
+
 TEST_F(Controls, VariablesAreReadAndWrittenByTheirType) {
   CreateControl(1, u"Label", u"");
   struct Case {

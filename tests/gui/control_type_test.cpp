@@ -237,4 +237,21 @@ TEST_F(ControlTypes, ItemDesignsLinkTheOwnersVariablesAndStartTheirOwnAfterThem)
   EXPECT_EQ(A(item.event_areas[0].events.at(0).name), "Pick");
 }
 
+TEST_F(ControlTypes, AnOwnerVariableDeclaredAfterContentNeverSharesASlotWithAnItems) {
+  Control* list = CreateControl(1, u"List", u"1, 2, 'fruit'");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(AddItem(1, -1, u"'apple', 4"), 0);
+  SetControlVariable(1, u"Late", u"9");
+  SetItemVariable(1, 0, u"Label", u"pear");
+  EXPECT_EQ(A(GetControlVariable(1, u"Late")), "9");
+  EXPECT_EQ(A(GetItemVariable(1, 0, u"Label")), "pear");
+  EXPECT_EQ(A(GetItemVariable(1, 0, u"Mark")), "4");
+  // The owner's Evaluate writes Late; the item still reads its own Label.
+  ExecuteScript(list->type->evaluate, list->frame.get());
+  EXPECT_EQ(A(GetControlVariable(1, u"Late")), "1");
+  Control* item = GetItem(1, 0);
+  const Script* line = item->type->designs.at(u"Row").layers.at(0).text;
+  EXPECT_EQ(A(EvaluateString(line, item->frame.get())), "fruitpear");
+}
+
 }  // namespace

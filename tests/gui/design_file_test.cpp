@@ -25,6 +25,9 @@ TEST_F(DesignFile, EveryDesignErrorIsReportedWithItsMessageAndPath) {
        "<Controls><Resources><Graphic Name='A' File='panel.png'/><Graphic Name='B' File='Pictures\\gone.png'/>"
        "</Resources></Controls>",
        "Pfad: /Controls/Resources/Graphic[2].File\nGrafik 'gone.png' konnte nicht geladen werden!"},
+      {"graphic without File (the design's folder)",
+       "<Controls><Resources><Graphic Name='A' Rile='panel.png'/></Resources></Controls>",
+       "Pfad: /Controls/Resources/Graphic.File\nGrafik '' konnte nicht geladen werden!"},
       {"graphic file that is no picture",
        "<Controls><Resources/><Resources><Graphic Name='A' File='broken.png'/></Resources></Controls>",
        "Pfad: /Controls/Resources[2]/Graphic.File\nGrafik 'broken.png' konnte nicht geladen werden!"},
@@ -107,6 +110,9 @@ TEST_F(DesignFile, EveryDesignErrorIsReportedWithItsMessageAndPath) {
 TEST_F(DesignFile, AMissingDesignFileIsReportedByItsName) {
   EXPECT_EQ(LoadDesignFile(Fixture("Interface\\absent.xml")), 0);
   EXPECT_EQ(Report(), "Designdatei 'absent.xml' konnte nicht geladen werden!");
+  report.reports.clear();
+  EXPECT_EQ(LoadDesignFile(std::string(QV_SOURCE_DIR) + "/tests/gui/designs"), 0);
+  EXPECT_EQ(Report(), "Designdatei 'designs' konnte nicht geladen werden!");
 }
 
 TEST_F(DesignFile, RelativePathsHangOffTheProgramsFolder) {

@@ -16,7 +16,18 @@ void DesignTest::SetUpTestSuite() {
   registered = true;
 }
 
+namespace {
+
+// One folder a process: the tests of this program run side by side.
+std::filesystem::path ScratchFolder() {
+  return std::filesystem::path(::testing::TempDir()) / ("quorvel_designs_" + std::to_string(getpid()));
+}
+
+}  // namespace
+
 void DesignTest::TearDown() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchFolder(), ignored);
   FreeDesign();
   ResetRootContainer();
   ResetScriptLanguage();
@@ -29,8 +40,7 @@ std::string DesignTest::Fixture(std::string_view name) {
 
 std::string DesignTest::WriteDesign(std::string_view xml, std::string_view name) {
   namespace fs = std::filesystem;
-  // One folder a process: the tests of this program run side by side.
-  fs::path folder = fs::path(::testing::TempDir()) / ("quorvel_designs_" + std::to_string(getpid()));
+  fs::path folder = ScratchFolder();
   fs::create_directories(folder);
   for (const char* file : {"panel.png", "icons.png", "broken.png", "small.tf"})
     fs::copy_file(Fixture(file), folder / file, fs::copy_options::overwrite_existing);

@@ -111,6 +111,19 @@ TEST_F(SoundTest, DoubleFrequencyDoublesTheZeroCrossings) {
   EXPECT_EQ(S().SoundState(n), kSoundStopped);
 }
 
+TEST_F(SoundTest, EachSoundKnowsTheRateItWasDecodedAt) {
+  std::string slow = TempPath("slow.wav");
+  ASSERT_TRUE(WriteFile(slow, MakeWav(1, 22050, 16, SineSamples(1, 22050, 2205, 441, 0.25))));
+  int64_t n = S().LoadSound(-1, tone_);
+  int64_t m = S().LoadSound(-1, slow);
+  EXPECT_EQ(S().SoundSampleRate(n), kRate);
+  EXPECT_EQ(S().SoundSampleRate(m), 22050);
+  S().SetSoundFrequency(m, 30000);  // a playback rate does not change the sound's own
+  EXPECT_EQ(S().SoundSampleRate(m), 22050);
+  EXPECT_EQ(S().SoundSampleRate(m + 1000), 0);
+  std::remove(slow.c_str());
+}
+
 TEST_F(SoundTest, PlaysEndLoopsContinueAndStopRewinds) {
   int64_t n = S().LoadSound(-1, tone_);
   S().PlaySound(n, kPlayRestart, 100);

@@ -164,6 +164,11 @@ TEST_F(ScriptObjects, DeclareVariable) {
   ASSERT_NE(DeclareVariable(item, u"own", ValueType::Float), nullptr);
   EXPECT_EQ(VariableSlotIndex(item, u"own"), 3);
   EXPECT_EQ(item->frame->slots.size(), 4u);
+  // Linked to that script, whose own slots follow links of its own, own names start after them all.
+  Script* nested = CompileScript(3, u"0", 0x400, 2);
+  ASSERT_NE(nested, nullptr);
+  ASSERT_NE(DeclareVariable(nested, u"deep", ValueType::Integer), nullptr);
+  EXPECT_EQ(VariableSlotIndex(nested, u"deep"), 4);
   // A script's map declares only typed names.
   EXPECT_EQ(DeclareVariable(parent, u"untyped", ValueType::None), nullptr);
   EXPECT_EQ(parent->variables->count(u"untyped"), 0u);
