@@ -10,6 +10,7 @@
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
+#include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "gui/control.h"
@@ -22,7 +23,7 @@
 #include "platform/testing/recording_surface.h"
 #include "script/library_table.h"
 #include "support/network_message.h"
-#include "tests/client/headless_interface.h"
+#include "tests/client/fixture_deck.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ struct Client {
     LoadCardTables(cards);
     LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml");
     BoardGeometry(1600, 900, 1.0f);
-    BuildFixtureInterface();
+    BuildUserInterface();
     OwnProfile().id = 1;
   }
   // The lists as a login leaves them.

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "client/client_session.h"
+#include "client/control_numbers.h"
+#include "client/lobby_lists.h"
 #include "client/server_connection.h"
+#include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "game/match.h"
@@ -36,7 +39,7 @@
 #include "script/library_table.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
-#include "tests/client/headless_interface.h"
+#include "tests/client/fixture_deck.h"
 
 namespace {
 
@@ -63,7 +66,11 @@ void SetUpOnce() {
   LoadCardTables(cards);
   if (LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml") != 1) __builtin_trap();
   BoardGeometry(1600, 900, 1.0f);
+  BuildUserInterface();
 }
+
+// Every window a message may show.
+constexpr int64_t kWindowsTheMessagesShow[] = {0, 125, 69, 37, 135, 127, 12, 41, 96, 7, 106, 61, 166, 169, 30, 62};
 
 // A running online match: this client's hand with two extra cards, the opponent's hidden hand, a
 // few table stacks, the draw pile.
@@ -102,8 +109,12 @@ void ResetClient(uint8_t setup) {
     player.combo_flags = 0;
   }
   ResetClientState();
-  FreeChildControls(-1);
-  BuildFixtureInterface();
+  // The interface is built once; what the messages fill in starts over: the lists, and the windows
+  // hidden as after building (building it for every input would cost three quarters of the time).
+  for (int64_t list : {control::kPlayerList, control::kMatchList, control::kChatList}) ClearRows(list);
+  AppendPlaceholderRow(control::kPlayerList, u"loading", u"...");
+  AppendPlaceholderRow(control::kMatchList, u"loading", u"...");
+  for (int64_t window : kWindowsTheMessagesShow) SetControlHidden(window, 1);
   OwnProfile() = PlayerProfile{42, u"Ann", 1000, 5000, 3, 4};
   OpponentProfile() = PlayerProfile{77, u"Olaf", 200, 900, 1, 1};
   switch ((setup >> 1) & 3) {
@@ -193,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written == bytes.size() && !waiting && CountTasks(-1) == 0 && (closed || !(setup & 8))) break;
   }
   // Every window with what the messages wrote into it draws.
-  for (int64_t window : {0, 125, 69, 37, 135, 127, 12, 41, 96, 7, 106, 61}) SetControlHidden(window, 0);
+  for (int64_t window : kWindowsTheMessagesShow) SetControlHidden(window, 0);
   DrawControls();
   surface->draws.clear();
 

@@ -10,6 +10,7 @@
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
+#include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "game/match.h"
@@ -206,7 +207,7 @@ void InterfaceTest::SetUp() {
   LoadCardTables(CardFolder().string());
   ASSERT_EQ(DeckSize(), kFixtureDeckSize);
   BoardGeometry(1600, 900, 1.0f);
-  BuildFixtureInterface();
+  BuildUserInterface();
 }
 
 void InterfaceTest::TearDown() {

@@ -1,7 +1,7 @@
 // A test fixture with the interface built headless: the shipped design file loaded against the
-// recording surface, fake sound service, fake clock and recording report window; the windows the
-// server's messages reach created with their fixed numbers; a small deck of cards with pictures; the
-// board laid out at 1600 × 900. Afterwards every control, task, card and message is freed.
+// recording surface, fake sound service, fake clock and recording report window; a small language
+// file; a small deck of cards with pictures; the board laid out at 1600 × 900; the whole interface
+// built. Afterwards every control, task, card and message is freed.
 //
 // The match engine is a recording stand-in: each procedure a message calls or schedules is logged
 // with its parameters, so a test sees what the message asks of the card game.
@@ -18,7 +18,7 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
-#include "tests/client/headless_interface.h"
+#include "tests/client/fixture_deck.h"
 #include "tests/client/test_server.h"
 
 
