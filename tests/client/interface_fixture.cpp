@@ -119,37 +119,28 @@ void LogStep(const char* name, int64_t task) {
 
 MatchEngine RecordingEngine() {
   MatchEngine engine;
-  engine.start_match = [](int64_t message, int64_t) -> int64_t {
+  engine.start_match = [](int64_t message, int64_t) {
     const int64_t at = MessageSeek(message, kSeekQuery, 0);
     engine_log.push_back("start seat" + Number(MessageReadByte(message)) + " at" + Number(at));
-    return 0;
   };
-  engine.reset_match = []() -> int64_t {
-    engine_log.push_back("reset");
-    return 0;
-  };
+  engine.reset_match = [] { engine_log.push_back("reset"); };
   engine.play_hand_card = [](int64_t task) { LogStep("play", task); };
   engine.turn_change = [](int64_t task) { LogStep("turn", task); };
   engine.resolve_stacks = [](int64_t task) { LogStep("resolve", task); };
   engine.announce_combo = [](int64_t task) { LogStep("announce-combo", task); };
   engine.show_announcement = [](std::u16string_view text, int64_t value, float scale, float x, float y,
-                                int64_t display_ms, int64_t slot) -> int64_t {
+                                int64_t display_ms, int64_t slot) {
     engine_log.push_back("announce '" + U8(text) + "' " + Number(value) + " scale" + std::to_string(scale).substr(0, 4) +
                          " at" + Number(static_cast<int64_t>(x)) + "," + Number(static_cast<int64_t>(y)) + " " +
                          Number(display_ms) + "ms slot" + Number(slot));
-    return 0;
   };
-  engine.score_match = [](Match&, int64_t end) -> int64_t {
-    engine_log.push_back("score " + Number(end));
-    return 0;
-  };
+  engine.score_match = [](Match&, int64_t end) { engine_log.push_back("score " + Number(end)); };
   engine.check_mission_cards = [](Match&, int64_t player) -> int64_t {
     engine_log.push_back("mission " + Number(player));
     return 0;
   };
-  engine.show_match_result = [](int64_t winner, int64_t settlement, int64_t coins) -> int64_t {
+  engine.show_match_result = [](int64_t winner, int64_t settlement, int64_t coins) {
     engine_log.push_back("result " + Number(winner) + " " + Number(settlement) + " " + Number(coins));
-    return 0;
   };
   return engine;
 }

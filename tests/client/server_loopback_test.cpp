@@ -32,7 +32,7 @@ using Texts = std::vector<std::u16string>;
 // A stand-in for the match set-up that lays the cards out as the match-start message names them:
 // this client's ten hand cards, the opponent's ten hidden ones, eight table cards (one a stack), the
 // draw pile to the end of the message.
-int64_t DealFromMessage(int64_t message, int64_t) {
+void DealFromMessage(int64_t message, int64_t) {
   Match& match = CurrentMatch();
   EngineLog().push_back("start seat" + std::to_string(MessageReadByte(message)));
   auto add = [&](int64_t id, CardPile& pile) {
@@ -43,7 +43,6 @@ int64_t DealFromMessage(int64_t message, int64_t) {
   for (size_t i = 0; i < 8; ++i) add(MessageReadByte(message), match.table_stacks[i]);
   while (MessageSeek(message, kSeekQuery, 0) < MessagePayloadSize(message))
     add(MessageReadByte(message), match.draw_pile);
-  return 0;
 }
 
 class Loopback : public InterfaceTest {
