@@ -212,6 +212,7 @@ void BM_InputAndDrawingPass(benchmark::State& state) {
     ++step;
     HandleWindowEvent(move);
     surface.draws.clear();
+    surface.blend_calls.clear();
     DrawControls();
     draws = surface.draws.size();
   }

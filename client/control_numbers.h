@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The sliding windows' animated values (kMissionSlideValue, kJoinRequestSlideValue) come with the
+// interface's construction.
+#include "client/user_interface.h"
+
 namespace control {
 
 // Lobby: the profile window and its rows (values in Text2), reload coins, logout.
@@ -94,9 +98,3 @@ inline constexpr int64_t kProgressRegistration = 1;
 inline constexpr int64_t kProgressValidation = 2;
 inline constexpr int64_t kProgressLogin = 3;
 inline constexpr int64_t kProgressJoinRequest = 11;
-
-// The animated values that slide windows in: the mission window's x, the hint window's x, the
-// join-request window's y.
-inline constexpr int64_t kMissionSlideValue = 7;
-inline constexpr int64_t kHintSlideValue = 8;
-inline constexpr int64_t kJoinRequestSlideValue = 9;

@@ -11,7 +11,7 @@ MatchEngine& CurrentMatchEngine() {
   return engine;
 }
 
-int64_t ScheduleStep(TaskProcedure step, int64_t delay, bool after_last, std::initializer_list<int64_t> parameters) {
+int64_t ScheduleMatchStep(TaskProcedure step, int64_t delay, bool after_last, std::initializer_list<int64_t> parameters) {
   if (step == nullptr) return 0;
   const int64_t task = CreateTask(-1, step, kTimerTask, delay, after_last ? kAfterLastTask : kAfterNoTask);
   if (task == 0) return 0;

@@ -132,7 +132,7 @@ void HandleTurnStart(const MessageReader& in) {
   Hide(kNinthOfficerWindow);
   Hide(kCardChoiceWindow);
   Hide(kDecisionWaitWindow);
-  ScheduleStep(CurrentMatchEngine().turn_change, 0, true, {player});
+  ScheduleMatchStep(CurrentMatchEngine().turn_change, 0, true, {player});
   CurrentMatch().turn_deadline = Deadline(seconds);
 }
 
@@ -164,7 +164,7 @@ void HandleCardPlayed(const MessageReader& in) {
       }
       if (card) {
         GiveCardId(*card, id);
-        ScheduleStep(engine.play_hand_card, 0, false, {player, card->handle});
+        ScheduleMatchStep(engine.play_hand_card, 0, false, {player, card->handle});
       }
       break;
     }
@@ -188,7 +188,7 @@ void HandleCardPlayed(const MessageReader& in) {
           engine.show_announcement(Tr(u"double chance"), kBannerDoubleChanceCards, 1.0f, -1, -1, kAnnouncementMs, cards);
         ++who.double_chances;
       }
-      if (card) ScheduleStep(engine.play_hand_card, mode == 2 ? kAnnouncementMs : 0, false, {player, card->handle});
+      if (card) ScheduleMatchStep(engine.play_hand_card, mode == 2 ? kAnnouncementMs : 0, false, {player, card->handle});
       break;
     }
     case 3: {  // a smash: three equal cards
@@ -207,7 +207,7 @@ void HandleCardPlayed(const MessageReader& in) {
         card = FindCard(match, &hand, nullptr, ids[0], 0);
       }
       ++who.double_chances;
-      if (card) ScheduleStep(engine.play_hand_card, 0, false, {player, card->handle, 1});
+      if (card) ScheduleMatchStep(engine.play_hand_card, 0, false, {player, card->handle, 1});
       break;
     }
     default:
@@ -260,7 +260,7 @@ void HandleCardChosen(const MessageReader& in) {
       break;
     }
   }
-  ScheduleStep(CurrentMatchEngine().resolve_stacks, kStepMs, true, {match.current_player});
+  ScheduleMatchStep(CurrentMatchEngine().resolve_stacks, kStepMs, true, {match.current_player});
 }
 
 // ---- Mission ----------------------------------------------------------------------------------------------
@@ -331,7 +331,7 @@ void HandleNinthOfficerDrawn(const MessageReader&) {
       if (const CardDefinition* ninth = FindCardDefinition(u"9Oxx"))
         if (CardInstance* card = FindCard(match, &who.officers, ninth, 0, 0))
           MoveCard(card, who.officers, who.soldiers, kMoveCapture);
-      ScheduleStep(CurrentMatchEngine().announce_combo, kStepMs, true, {player});
+      ScheduleMatchStep(CurrentMatchEngine().announce_combo, kStepMs, true, {player});
     }
   }
   Hide(kDecisionWaitWindow);

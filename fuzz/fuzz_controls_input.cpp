@@ -266,7 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Build();
   for (size_t i = 0; i + 6 <= size && i < 6 * 400; i += 6) {
     Step(data + i);
+    // The recording surface keeps every draw and blend change; only this frame's matter.
     world->surface.draws.clear();
+    world->surface.blend_calls.clear();
     DrawControls();
   }
   return 0;

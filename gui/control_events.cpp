@@ -113,7 +113,7 @@ void FireControlEvent(Control& control, const StateSlot& event) {
 
 void ForgetControlReferences(const Control& control) {
   InputState& input = CurrentInput();
-  Control* target = const_cast<Control*>(&control);
+  const Control* target = &control;
   if (input.Pressed.control == target) input.Pressed = PressedArea{};
   if (input.EditedControl == target) {
     input.EditedControl = nullptr;

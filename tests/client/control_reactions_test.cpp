@@ -25,7 +25,7 @@
 #include "platform/core/utf.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
-#include "tests/client/interface_fixture.h"
+#include "tests/client/reaction_fixture.h"
 #include "tests/client/shell_fakes.h"
 #include "tests/client/test_server.h"
 
@@ -82,10 +82,7 @@ class Reactions : public BuiltInterface, public ::testing::WithParamInterface<Ro
     sound.Start();
     game_calls = &calls;
     CurrentOfflineGame() = RecordingGame();
-    CurrentMatchEngine().reset_match = [] {
-      Note("reset match");
-      return int64_t{0};
-    };
+    CurrentMatchEngine().reset_match = [] { Note("reset match"); };
     Session().DataFolder = Utf8ToUtf16(folder.path() + "/");
     Session().ServerPort = server.port();
   }

@@ -34,6 +34,7 @@
 #include "script/function_registry.h"
 #include "script/library_table.h"
 #include "script/script.h"
+#include "platform/core/paths.h"
 #include "support/localisation.h"
 
 namespace {
@@ -418,6 +419,30 @@ TEST_F(ShippedDesign, TheMatchListReportsADoubleClickOnARow) {
   ASSERT_TRUE(TakeNextControlEvent(control, name));
   EXPECT_EQ(control, 40);
   EXPECT_EQ(A(name), "Click");
+}
+
+// A language preview builds the whole interface again in the new language: every window is replaced
+// in place, the configured language stays the chosen item.
+TEST_F(ShippedDesign, BuildingAgainInAnotherLanguageReplacesTheTexts) {
+  SetProgramFolder(QV_SOURCE_DIR);
+  std::vector<LanguageEntry> languages;
+  LoadLanguages(u"", u"English", languages);
+  Session().Languages = languages;
+  BuildUserInterface();
+  EXPECT_EQ(Var(87, u"Text"), "Tutorial");
+  const size_t controls = ControlCount();
+
+  LoadLanguages(u"German.xml", u"English", languages);
+  made.clear();
+  BuildUserInterface();
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(Var(87, u"Text"), "Einführung");
+  EXPECT_EQ(Var(86, u"Title"), "Hauptmenü");
+  EXPECT_EQ(Var(46, u"Title"), "Einstellungen");
+  EXPECT_EQ(ControlCount(), controls);
+  ASSERT_EQ(ItemCount(50), 2);
+  EXPECT_EQ(Var(50, u"State"), "0");
+  SetProgramFolder("");
 }
 
 }  // namespace

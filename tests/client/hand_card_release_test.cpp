@@ -15,7 +15,7 @@
 #include "game/match.h"
 #include "gui/control.h"
 #include "platform/core/tcp.h"
-#include "tests/client/interface_fixture.h"
+#include "tests/client/reaction_fixture.h"
 #include "tests/client/test_server.h"
 
 namespace {

@@ -1,194 +1,282 @@
-// The built interface for the client's reaction tests.
+// The headless interface fixture: design, windows by number, deck, board and the recording engine.
 #include "tests/client/interface_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "client/client_session.h"
-#include "client/login_tasks.h"
-#include "client/sounds.h"
-#include "client/ui_scale.h"
+#include "client/control_numbers.h"
+#include "client/lobby_lists.h"
+#include "client/server_messages.h"
 #include "client/user_interface.h"
 #include "game/board.h"
+#include "game/cards.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
-#include "gui/control_drawing.h"
 #include "gui/control_events.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
 #include "gui/host_functions.h"
-#include "gui/input_pass.h"
-#include "gui/input_services.h"
-#include "gui/input_state.h"
 #include "gui/typeface.h"
-#include "client/client_steps.h"
 #include "platform/core/paths.h"
-#include "platform/core/tcp.h"
 #include "platform/core/utf.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "support/localisation.h"
+#include "script/library_table.h"
+#include "script/script.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
 
+namespace fs = std::filesystem;
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
 namespace {
 
-int mouse_x = -1, mouse_y = -1;
+fs::path CardFolder() {
+  return fs::path(::testing::TempDir()) / ("quorvel_net_cards_" + std::to_string(getpid()));
+}
+
+// Translations of some of the keys the messages use; the others stay untranslated, as keys.
+constexpr const char* kLanguage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Language Name="Test">
+  <Translate Name="ok">OK</Translate>
+  <Translate Name="level">Stufe</Translate>
+  <Translate Name="loading">lädt</Translate>
+  <Translate Name="no players available">niemand da</Translate>
+  <Translate Name="no matches available">keine Partien</Translate>
+  <Translate Name="wrong password">falsches Passwort</Translate>
+  <Translate Name="code expired">Code abgelaufen</Translate>
+  <Translate Name="would like to join" Parameters="%name%, %level%, %coins%">%name% (Stufe %level%, %coins% Münzen) möchte mitspielen</Translate>
+  <Translate Name="connection to server lost">Verbindung verloren</Translate>
+  <Translate Name="registration successful">Registriert</Translate>
+  <Translate Name="joining was denied">abgelehnt</Translate>
+  <Translate Name="double chance">Doppelchance</Translate>
+  <Translate Name="mission">Mission</Translate>
+  <Translate Name="attack">Angriff</Translate>
+  <Translate Name="should attack 1">Erster Angriff?</Translate>
+  <Translate Name="should attack 3">Dritter Angriff?</Translate>
+  <Translate Name="attack or instant victory">Angriff oder Sofortsieg</Translate>
+  <Translate Name="instant victory">Sofortsieg</Translate>
+  <Translate Name="4-card victory">Vierersieg</Translate>
+  <Translate Name="you start the match">Du beginnst</Translate>
+  <Translate Name="your opponent starts the match">Dein Gegner beginnt</Translate>
+  <Translate Name="choose card">Karte wählen</Translate>
+  <Translate Name="pick">nehmen</Translate>
+  <Translate Name="no">nein</Translate>
+  <Translate Name="9th officer">9. Offizier</Translate>
+</Language>
+)";
+
+fs::path ProgramFolderForTests() {
+  return fs::path(::testing::TempDir()) / ("quorvel_net_program_" + std::to_string(getpid()));
+}
+
+void WriteLanguage() {
+  const fs::path folder = ProgramFolderForTests() / "Resources" / "Languages";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Test.xml", std::ios::binary) << kLanguage;
+}
+
+// Graphics 1 (the card back), 5 and 6 (the opening draw's markers) with pictures of their own.
+void MakeNumberedPictures(RecordingSurface& surface) {
+  uint8_t shade = 1;
+  for (int64_t number : {1, 5, 6}) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {shade, shade, shade, 255});
+    shade = static_cast<uint8_t>(shade + 40);
+    CreateGraphic(number);
+    AddGraphicFrame(number, surface.AddPicture(2, 2, rgba));
+  }
+}
+
+// ---- The recording engine
+
+std::vector<std::string> engine_log;
+int64_t steps_base = 0;
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+// Logs a step with its parameters and the time it ran, relative to the last delivery.
+void LogStep(const char* name, int64_t task) {
+  std::string line = std::string("task ") + name + " +" + Number(NowMilliseconds() - steps_base);
+  for (int i = 0; i < 3; ++i) {
+    const int64_t value = ReceiveTaskInteger(task, 0, INT64_MIN);
+    if (value == INT64_MIN) break;
+    // A card is logged by its id and its place.
+    if (std::string(name) == "play" && i == 1) {
+      const CardInstance* card = FindCardInstance(value);
+      line += card ? " card" + Number(card->card_id) : " no-card";
+      continue;
+    }
+    line += " " + Number(value);
+  }
+  engine_log.push_back(line);
+  FreeTask(task);
+}
+
+MatchEngine RecordingEngine() {
+  MatchEngine engine;
+  engine.start_match = [](int64_t message, int64_t) {
+    const int64_t at = MessageSeek(message, kSeekQuery, 0);
+    engine_log.push_back("start seat" + Number(MessageReadByte(message)) + " at" + Number(at));
+  };
+  engine.reset_match = [] { engine_log.push_back("reset"); };
+  engine.play_hand_card = [](int64_t task) { LogStep("play", task); };
+  engine.turn_change = [](int64_t task) { LogStep("turn", task); };
+  engine.resolve_stacks = [](int64_t task) { LogStep("resolve", task); };
+  engine.announce_combo = [](int64_t task) { LogStep("announce-combo", task); };
+  engine.show_announcement = [](std::u16string_view text, int64_t value, float scale, float x, float y,
+                                int64_t display_ms, int64_t slot) {
+    engine_log.push_back("announce '" + U8(text) + "' " + Number(value) + " scale" + std::to_string(scale).substr(0, 4) +
+                         " at" + Number(static_cast<int64_t>(x)) + "," + Number(static_cast<int64_t>(y)) + " " +
+                         Number(display_ms) + "ms slot" + Number(slot));
+  };
+  engine.score_match = [](Match&, int64_t end) { engine_log.push_back("score " + Number(end)); };
+  engine.check_mission_cards = [](Match&, int64_t player) -> int64_t {
+    engine_log.push_back("mission " + Number(player));
+    return 0;
+  };
+  engine.show_match_result = [](int64_t winner, int64_t settlement, int64_t coins) {
+    engine_log.push_back("result " + Number(winner) + " " + Number(settlement) + " " + Number(coins));
+  };
+  return engine;
+}
+
+void ClearMatch() {
+  Match& match = CurrentMatch();
+  RemoveAllCards(match);
+  match.id = 0;
+  match.own_seat = 0;
+  match.current_player = 0;
+  match.state = MatchState::None;
+  match.mission = Mission{};
+  match.turn_deadline = 0;
+  for (MatchPlayer& player : match.players) {
+    player.kind = kPlayerNotSet;
+    player.attacks = 0;
+    player.double_chances = 0;
+    player.combo_flags = 0;
+  }
+  OwnProfile() = PlayerProfile{};
+  OpponentProfile() = PlayerProfile{};
+}
 
 }  // namespace
 
-void BuiltInterface::SetUpTestSuite() {
-  ClearScriptFunctions();
-  HostFunctions host;
-  FillGuiHostFunctions(host);
-  RegisterScriptLibrary(host);
+std::vector<std::string>& EngineLog() { return engine_log; }
+
+void InterfaceTest::SetUpTestSuite() {
+  static bool registered = false;
+  if (!registered) {
+    HostFunctions host;
+    FillGuiHostFunctions(host);
+    RegisterScriptLibrary(host);
+    WriteFixtureDeck(CardFolder().string());
+    WriteLanguage();
+  }
+  registered = true;
 }
 
-void BuiltInterface::SetUp() {
-  SetProgramFolder(QV_SOURCE_DIR);
-  GuiInputServices input;
-  input.mouse_position = [](int& x, int& y) {
-    x = mouse_x;
-    y = mouse_y;
-  };
-  input.clipboard_text = [] { return std::u16string(); };
-  CurrentGuiInputServices() = input;
-  mouse_x = mouse_y = -1;
-  clock.now = 100000;
-  ResetInputState();
-  ClearEventQueue();
-
+void InterfaceTest::SetUp() {
   ResetClientState();
-  for (int64_t size : {PackWindowSize(1200, 675), PackWindowSize(1280, 720), PackWindowSize(1366, 768),
-                       PackWindowSize(1600, 900), PackWindowSize(1920, 1080)})
-    WindowSizes().push_back(size);
-  ClientSession& session = Session();
-  session.Width = 1600;
-  session.Height = 900;
-  session.WindowSizeCount = 5;
-  session.ServerAddress = u"127.0.0.1";
-  session.ServerPort = 7016;
-  session.SoundAvailable = 1;
-  session.SoundEnabled = 1;
-  session.EffectVolume = 0.25f;
-  session.VoiceVolume = 0.5f;
-  session.MusicVolume = 0.25f;
-  session.GameTips = 1;
-  session.CoinsFactorState = 1;
-  session.Language = u"English";
-  InstallGameSoundSettings();
-  LoadLanguages(u"", session.Language, session.Languages);
-  SetCurrentUiScale(ComputeUiScale(1600, 900));
-
-  ASSERT_EQ(LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml"), 1) << Report();
+  Session().Width = 1600;
+  Session().Height = 900;
+  clock.now = 1000000;
+  saved_engine = CurrentMatchEngine();
+  CurrentMatchEngine() = RecordingEngine();
+  engine_log.clear();
+  ASSERT_EQ(LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml"), 1)
+      << (report.reports.empty() ? std::string() : U8(report.reports.front().text));
+  SetProgramFolder(ProgramFolderForTests().string());
+  std::vector<LanguageEntry> languages;
+  LoadLanguages(u"Test.xml", u"", languages);
+  SetProgramFolder("");
+  MakeNumberedPictures(surface);
+  LoadCardTables(CardFolder().string());
+  ASSERT_EQ(DeckSize(), kFixtureDeckSize);
   BoardGeometry(1600, 900, 1.0f);
   BuildUserInterface();
-  ASSERT_EQ(Report(), "");
 }
 
-void BuiltInterface::TearDown() {
-  // Workers still running are cancelled and waited for, so none outlives its test's sockets.
-  const int64_t workers[] = {FindTask(kLoginTask), FindTask(kRegistrationTask)};
-  CancelServerTask(kLoginTask);
-  CancelServerTask(kRegistrationTask);
+void InterfaceTest::TearDown() {
   FreeTask(-1);
-  for (int64_t worker : workers)
-    for (int i = 0; i < 10000 && worker != 0 && IsTaskEndRequested(worker) != 0; ++i) {
-      RunDueTasks();
-      SleepMilliseconds(1);
-    }
-  if (Session().Connection != 0) TcpClose(Session().Connection);
-  LiftedCard = nullptr;
-  OwnProfile() = PlayerProfile{};
-  OpponentProfile() = PlayerProfile{};
-  RemoveAllCards(CurrentMatch());
-  CurrentMatch() = Match{};
+  ClearMatch();
   FreeDesign();
   ResetRootContainer();
-  ResetInputState();
-  ClearEventQueue();
-  FreeGraphic(-1);
-  FreeTypeface(-1);
-  CurrentGuiInputServices() = WindowInputServices();
-  CurrentLoginWorkerServices() = LoginWorkerServices{};
-  ResetClientState();
+  ClearCardTables();
+  for (int64_t graphic : {1, 5, 6}) FreeGraphic(graphic);
   std::vector<LanguageEntry> none;
-  LoadLanguages(u"no such language.xml", u"", none);
-  SetProgramFolder("");
+  LoadLanguages(u"none.xml", u"", none);
+  for (int64_t value : {7, 8, 9}) FreeAnimatedValue(value);
+  ResetScriptLanguage();
+  CurrentMatchEngine() = saved_engine;
+  ResetClientState();
+  EXPECT_EQ(CountMessages(), 0);
+  EXPECT_TRUE(report.reports.empty()) << U8(report.reports.front().text);
 }
 
-std::string BuiltInterface::Report() const {
-  return report.reports.empty() ? std::string() : Utf16ToUtf8(report.reports.front().text);
+void InterfaceTest::Deliver(const Payload& message) {
+  const std::vector<uint8_t> frame = message.Frame();
+  const int64_t m = MessageNew(-1, -1);
+  MessageWriteData(m, std::span<const uint8_t>(frame).subspan(12));
+  MessageFinish(m);
+  steps_base = NowMilliseconds();
+  DispatchServerMessage(m);
+  MessageFree(m);
 }
 
-std::string BuiltInterface::Var(int64_t control, std::u16string_view name) {
-  return Utf16ToUtf8(GetControlVariable(control, name));
-}
-
-std::string BuiltInterface::ItemText(int64_t list, int64_t row) {
-  return Utf16ToUtf8(GetItemVariable(list, row, u"Text"));
-}
-
-bool BuiltInterface::Shown(int64_t control) {
-  const int64_t state = ControlState(control);
-  return state != 0 && (state & 8) == 0;
-}
-
-bool BuiltInterface::Disabled(int64_t control) {
-  const Control* c = GetControl(control);
-  return c != nullptr && ControlDisabled(*c);
-}
-
-int64_t BuiltInterface::Value(int64_t control) { return GetControlValue(control); }
-
-std::vector<std::string> BuiltInterface::Pass(int kind, int x, int y, int key, char16_t character) {
-  WindowEvent event;
-  event.kind = static_cast<WindowEventKind>(kind);
-  event.x = x;
-  event.y = y;
-  event.key = key;
-  event.character = character;
-  if (x >= 0) {
-    mouse_x = x;
-    mouse_y = y;
+std::vector<std::string> InterfaceTest::TakeScheduledSteps() {
+  const size_t before = engine_log.size();
+  const int64_t start = clock.now;
+  for (int64_t waited = 0; waited <= 10000 && CountTasks(-1) != 0; waited += 100) {
+    RunDueTasks();
+    clock.now += 100;
   }
-  std::vector<std::string> fired;
-  if (HandleWindowEvent(event) == 0) return fired;
-  int64_t control = 0;
-  std::u16string name;
-  while (TakeNextControlEvent(control, name)) {
-    fired.push_back(std::to_string(control) + " " + Utf16ToUtf8(name));
-    HandleControlEvent(control, name);
-  }
-  return fired;
+  clock.now = start;
+  std::vector<std::string> steps(engine_log.begin() + static_cast<std::ptrdiff_t>(before), engine_log.end());
+  engine_log.resize(before);
+  FreeTask(-1);
+  return steps;
 }
 
-void BuiltInterface::Frame(int64_t milliseconds) {
-  clock.Advance(milliseconds);
-  Pass(kWindowNone);
-  DrawControls();
+std::u16string InterfaceTest::Var(int64_t control, std::u16string_view name) { return GetControlVariable(control, name); }
+bool InterfaceTest::Hidden(int64_t control) { return (ControlState(control) & 8) != 0; }
+bool InterfaceTest::Disabled(int64_t control) { return (ControlState(control) & 2) != 0; }
+
+std::vector<std::u16string> InterfaceTest::Rows(int64_t list) {
+  std::vector<std::u16string> rows;
+  for (int64_t i = 0; i < RowCount(list); ++i) rows.push_back(RowText(list, i));
+  return rows;
 }
 
-std::vector<std::string> BuiltInterface::Click(int x, int y) {
-  std::vector<std::string> fired;
-  for (WindowEventKind kind : {kWindowMouseMove, kWindowLeftDown, kWindowLeftUp}) {
-    Frame();
-    for (const std::string& event : Pass(kind, x, y)) fired.push_back(event);
-  }
-  return fired;
+std::vector<int64_t> InterfaceTest::RowValues(int64_t list) {
+  std::vector<int64_t> values;
+  for (int64_t i = 0; i < RowCount(list); ++i) values.push_back(RowValue(list, i));
+  return values;
 }
 
-void BuiltInterface::Type(std::u16string_view text) {
-  for (char16_t c : text) Pass(kWindowCharacter, -1, -1, 0, c);
+int64_t InterfaceTest::CardPictureOf(int64_t card_id) { return GraphicSprite(DeckDefinition(card_id)->Image, 0); }
+int64_t InterfaceTest::PictureOf(int64_t graphic) { return GraphicSprite(graphic, 0); }
+
+void InterfaceTest::OpenOnlineMatch(int64_t id, int64_t own_seat) {
+  Match& match = CurrentMatch();
+  match.id = id;
+  match.own_seat = own_seat;
 }
 
-void BuiltInterface::RunTasksAndCollect() {
-  RunDueTasks();
-  CollectLoginResults();
-}
-
-bool BuiltInterface::WaitForWorker(int64_t number) {
-  for (int i = 0; i < 10000; ++i) {
-    if (FindTask(number) == 0 || IsTaskFinished(number) != 0) return true;
-    SleepMilliseconds(1);
-  }
-  return false;
+void InterfaceTest::DealCards(const std::vector<int64_t>& own_hand, int64_t opponent_hand,
+                              const std::vector<std::vector<int64_t>>& stacks, const std::vector<int64_t>& draw_pile) {
+  Match& match = CurrentMatch();
+  auto make = [&](int64_t id, CardPile& pile) {
+    CardInstance* card = AddCardInstance(match, DeckDefinition(id), id);
+    pile.cards.push_back(card);
+  };
+  for (int64_t id : own_hand) make(id, match.players[0].hand);
+  for (int64_t i = 0; i < opponent_hand; ++i) make(0, match.players[1].hand);
+  for (size_t s = 0; s < stacks.size() && s < match.table_stacks.size(); ++s)
+    for (int64_t id : stacks[s]) make(id, match.table_stacks[s]);
+  for (int64_t id : draw_pile) make(id, match.draw_pile);
 }

@@ -11,7 +11,7 @@
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
-#include "tests/client/interface_fixture.h"
+#include "tests/client/reaction_fixture.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ class Lobby : public BuiltInterface {
   void SetUp() override {
     BuiltInterface::SetUp();
     current = this;
-    CurrentMatchEngine().reset_match = [] {
-      ++current->resets;
-      return int64_t{0};
-    };
+    CurrentMatchEngine().reset_match = [] { ++current->resets; };
   }
   void TearDown() override {
     CurrentMatchEngine() = saved_engine;

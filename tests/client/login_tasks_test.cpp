@@ -22,7 +22,7 @@
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"
-#include "tests/client/interface_fixture.h"
+#include "tests/client/reaction_fixture.h"
 #include "tests/client/test_server.h"
 
 namespace {

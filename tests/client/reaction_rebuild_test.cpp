@@ -15,7 +15,7 @@
 #include "gui/input_state.h"
 #include "platform/window.h"
 
-#include "tests/client/interface_fixture.h"
+#include "tests/client/reaction_fixture.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // parents, conditions, the tooltip, effects over time, key bindings and the state operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "gui/control.h"
 #include "gui/control_events.h"
 #include "gui/control_type.h"
@@ -210,6 +212,47 @@ TEST_F(ControlEvents, EventConditionsAndTheTypeConditionSeeTheControlAndTheMouse
   // A Condition of 0 keeps the control from reacting at all.
   SetControlVariable(1, u"On", u"0");
   EXPECT_EQ(Move(61, 10), FiredList{});
+}
+
+// The type's Condition and content offsets run with their own control current and the mouse relative
+// to its level, not with whatever control the walk saw before.
+TEST_F(ControlEvents, TheTypeConditionAndContentOffsetsSeeTheirOwnControl) {
+  ASSERT_EQ(LoadText(Design(R"xml(
+    <ControlType Name="List" Parameters="X.i">
+      <Condition Term="CountItems() &gt; 0" />
+      <Content Type="Items" X="X + MouseX() / 2" Parameters="Label.s">
+        <EventArea X="0" Y="0" Width="10" Height="10"><Event Type="MouseMove" Name="Row" /></EventArea>
+      </Content>
+      <EventArea X="X" Y="0" Width="100" Height="100"><Event Type="MouseMove" Name="Move" /></EventArea>
+    </ControlType>)xml")), 1) << Report();
+  CreateControl(1, u"List", u"0");
+  CreateControl(2, u"List", u"200");
+  CreateControl(3, u"List", u"400");
+  AddItem(1, -1, u"'row'");
+  AddItem(2, -1, u"'row'");
+  // The walk goes 3, 2 (and its row), 1. Control 3 has no items: its Condition keeps it still.
+  EXPECT_EQ(Move(450, 5), FiredList{});
+  // Control 1 counts its own items, and its rows sit at MouseX() / 2 of its own level (7..17 for the
+  // mouse at 15), although the walk has just been inside control 2's row.
+  EXPECT_EQ(Move(15, 5), (FiredList{F(1, "Row"), F(1, "Move")}));
+  EXPECT_EQ(Move(250, 5), FiredList{F(2, "Move")});
+}
+
+TEST(MouseInRect, TakesAnyNumbersWithoutOverflow) {
+  ResetInputState();
+  CurrentInput().CursorX = 10;
+  CurrentInput().CursorY = -1;
+  struct Case {
+    int64_t x, y, w, h, inside;
+  } cases[] = {
+      {10, -1, 1, 1, 1},          {0, -5, 10, 10, 0},      {0, -5, 11, 10, 1},        {11, -1, 5, 5, 0},
+      // The far edge lies beyond the 64-bit range, or just before the cursor.
+      {0, -1, INT64_MAX, INT64_MAX, 1},                    {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX, 0},
+      {INT64_MIN, -1, INT64_MAX, 1, 0},                    {0, -1, 0, 5, 0},          {0, -1, -5, 5, 0},
+      {INT64_MAX, 0, INT64_MAX, 1, 0},                     {-32768, -32768, 65535, 65535, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MouseInRect(c.x, c.y, c.w, c.h), c.inside) << c.x << " " << c.y << " " << c.w;
+  ResetInputState();
 }
 
 TEST_F(ControlEvents, TheTooltipAppearsAfterTheMouseRestsAndGoesWhenItLeaves) {
