@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
@@ -35,7 +36,15 @@ const std::vector<std::string> kInjections = {
 
 class Hostile : public InterfaceTest {
  protected:
-  void LogIn() { Deliver(sm::LoginAccepted(42, "Ann", 0, 0, 0, 0)); }
+  // A reply is taken only while the progress window waits for it.
+  static void Await(int64_t request) {
+    Show(127);
+    SetControlValue(127, request);
+  }
+  void LogIn() {
+    Await(kProgressLogin);
+    Deliver(sm::LoginAccepted(42, "Ann", 0, 0, 0, 0));
+  }
 };
 
 TEST_F(Hostile, TextsFromTheServerShowExactlyAsSentInEveryPlaceTheyReach) {
@@ -54,10 +63,13 @@ TEST_F(Hostile, TextsFromTheServerShowExactlyAsSentInEveryPlaceTheyReach) {
     Deliver(sm::JoinRequested(7, text, 0, 0));
     EXPECT_EQ(Var(136, u"Text").substr(0, shown.size()), shown) << text;
 
+    Await(kProgressLogin);
     Deliver(sm::LoginRefused(text));
     EXPECT_EQ(Var(128, u"Text"), shown) << text;
+    Await(kProgressRegistration);
     Deliver(sm::RegisterReply(0, text));
     EXPECT_EQ(Var(128, u"Text"), shown) << text;
+    Await(kProgressValidation);
     Deliver(sm::ValidationReply(0, text));
     EXPECT_EQ(Var(128, u"Text"), shown) << text;
     Deliver(sm::CreateMatchReply(0, text));
@@ -224,7 +236,7 @@ TEST_F(Hostile, AnOpponentWithTooFewHandCardsPlaysNothing) {
 }
 
 TEST_F(Hostile, TruncatedListRecordsAreCompletedWithZerosAndEndTheList) {
-  Deliver(sm::LoginAccepted(42, "Ann", 0, 0, 0, 0));
+  LogIn();
   // A match record cut inside its first seat's name: read as far as it goes, then the list ends.
   Payload cut(7);
   cut.Long(11).Float(1.0f).Byte(0).Byte(2).Long(7).Bytes({'B', 'e'});

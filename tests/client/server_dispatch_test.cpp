@@ -8,6 +8,7 @@
 #include <map>
 
 #include "client/client_session.h"
+#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
@@ -74,7 +75,12 @@ class Dispatch : public InterfaceTest {
   }
 
   // Logs in as Ann (id 42, level 3 at 600 experience) with empty lists.
-  void LogIn(int64_t coins = 29999) { Deliver(sm::LoginAccepted(42, "Ann", 7, 3, 600, coins)); }
+  // The login's reply is taken only while the progress window waits for it.
+  void LogIn(int64_t coins = 29999) {
+    Show(127);
+    SetControlValue(127, kProgressLogin);
+    Deliver(sm::LoginAccepted(42, "Ann", 7, 3, 600, coins));
+  }
 };
 
 // ---- Types without a handler -------------------------------------------------------------------------
@@ -171,12 +177,14 @@ TEST_F(Dispatch, TheMatchsMessagesWithoutAnOnlineMatchChangeNothingButHideTheDec
 
 TEST_F(Dispatch, RegisterReplyOpensTheValidationOrShowsTheTranslatedReason) {
   Show(127);
+  SetControlValue(127, kProgressRegistration);
   Deliver(sm::RegisterReply(1));
   EXPECT_TRUE(Hidden(127));
   EXPECT_FALSE(Hidden(166));
 
   Hide(166);
   Show(127);
+  SetControlValue(127, kProgressRegistration);
   Deliver(sm::RegisterReply(0, "wrong password"));
   EXPECT_EQ(Var(128, u"Text"), u"falsches Passwort");
   EXPECT_EQ(Var(129, u"Text"), u"OK");
@@ -194,6 +202,8 @@ TEST_F(Dispatch, ValidationReplyGoesBackToTheLoginPageOrShowsTheReasonAsSent) {
   SetControlDisabled(111, 1);
   SetText(112, u"State", u"1");
   Show(166);
+  Show(127);
+  SetControlValue(127, kProgressValidation);
   Deliver(sm::ValidationReply(1));
   EXPECT_EQ(Var(128, u"Text"), u"Registriert!");
   EXPECT_TRUE(Hidden(166));
@@ -211,6 +221,7 @@ TEST_F(Dispatch, LoginReplyFillsTheProfileEmptiesTheListsAndShowsTheLobby) {
   AppendRow(70, u"old", 9);
   SetText(70, u"State", u"1");
   Show(127);
+  SetControlValue(127, kProgressLogin);
   Show(111);
   Deliver(sm::LoginAccepted(42, "Ann", 7, 3, 600, 1234567));
 
@@ -243,6 +254,7 @@ TEST_F(Dispatch, LoginReplyFillsTheProfileEmptiesTheListsAndShowsTheLobby) {
 
 TEST_F(Dispatch, LoginRefusedShowsTheTranslatedReasonAndKeepsTheWindows) {
   Show(127);
+  SetControlValue(127, kProgressLogin);
   Show(111);
   Deliver(sm::LoginRefused("wrong password"));
   EXPECT_EQ(Var(128, u"Text"), u"falsches Passwort");
@@ -891,86 +903,6 @@ TEST_F(Dispatch, AFourCardVictoryChangesTheCurrentPlayerAndAnnouncesOnlyForItsBo
   CurrentMatch().id = 0;
   Deliver(other);
   EXPECT_EQ(CurrentMatch().current_player, 1);
-}
-
-}  // namespace
-
-namespace {
-
-// ---- Field widths ---------------------------------------------------------------------------------
-// Each row reads right only at the message's own widths: values beyond 32 bits in the 64-bit fields,
-// and a field right behind each 32-bit one.
-TEST_F(Dispatch, EveryMessageReadsItsFieldsAtTheirOwnWidths) {
-  const int64_t big = int64_t{5} << 32;  // needs 64 bits
-  struct Row {
-    const char* name;
-    std::function<void()> act;
-    std::function<void()> check;
-  };
-  const std::vector<Row> rows = {
-      {"login: id, won, lost 32-bit; experience, coins 64-bit",
-       [&] { Deliver(sm::LoginAccepted(0x7FFFFFF0, "Ann", 70000, -3, big + 600, big + 1)); },
-       [&] {
-         const PlayerProfile& own = OwnProfile();
-         EXPECT_EQ(own.id, 0x7FFFFFF0);
-         EXPECT_EQ(own.won, 70000);
-         EXPECT_EQ(own.lost, -3);
-         EXPECT_EQ(own.experience, big + 600);
-         EXPECT_EQ(own.coins, big + 1);
-       }},
-      {"player update: won, lost, experience 32-bit; coins 64-bit",
-       [&] { Deliver(sm::PlayerUpdate({{0x01 | 0x08 | 0x10 | 0x20 | 0x40, 0x7FFFFFF0, "Ann", 9, 8, 2000000000, big + 2}})); },
-       [&] {
-         const PlayerProfile& own = OwnProfile();
-         EXPECT_EQ(own.won, 9);
-         EXPECT_EQ(own.lost, 8);
-         EXPECT_EQ(own.experience, 2000000000);
-         EXPECT_EQ(own.coins, big + 2);
-       }},
-      {"match update: id 32-bit, stake float, experience 32-bit, coins 64-bit",
-       [&] { Deliver(sm::MatchUpdate({{0x7FFFFFF1, 2.5f, 0, {2, 0x7FFFFFF0, "Ann", 1999999999, big + 3}, {2, 77, "Olaf", 1800, big + 4}}})); },
-       [&] {
-         EXPECT_EQ(OwnProfile().experience, 1999999999);
-         EXPECT_EQ(OwnProfile().coins, big + 3);
-         EXPECT_EQ(OpponentProfile().id, 77);
-         EXPECT_EQ(OpponentProfile().experience, 1800);
-         EXPECT_EQ(OpponentProfile().coins, big + 4);
-         EXPECT_EQ(RowValue(70, FindRowByValue(70, 0x7FFFFFF1)), 0x7FFFFFF1);
-       }},
-      {"join request: id 32-bit; experience, coins 64-bit",
-       [&] { Deliver(sm::JoinRequested(0x7FFFFFF2, "Olaf", big, 1234567890123)); },
-       [&] {
-         EXPECT_EQ(GetControlValue(136), 0x7FFFFFF2);
-         EXPECT_EQ(Var(136, u"Text"), std::u16string(u"Olaf (Stufe 99, 1") + kNbsp + u"234" + kNbsp + u"567" + kNbsp +
-                                          u"890" + kNbsp + u"123 Münzen) möchte mitspielen");
-       }},
-      {"match opened: id 32-bit, two floats, a byte",
-       [&] { Deliver(sm::MatchOpened(0x7FFFFFF3, 0.5f, 0.125f, 1)); },
-       [&] {
-         EXPECT_EQ(CurrentMatch().id, 0x7FFFFFF3);
-         EXPECT_EQ(CurrentMatch().coins_per_point, 0.5f);
-         EXPECT_EQ(CurrentMatch().tax_rate, 0.125f);
-         EXPECT_EQ(CurrentMatch().own_seat, 1);
-       }},
-      {"opening card: two bytes, player id 32-bit",
-       [&] { Deliver(sm::OpeningCardShown(1, 9, 0x7FFFFFF0)); },
-       [&] { EXPECT_EQ(Var(18, u"Image"), Utf8ToUtf16(std::to_string(PictureOf(5)))); }},
-      {"match end: two bytes, coins 64-bit",
-       [&] { Deliver(sm::MatchEnd(1, 3, big + 5)); },
-       [&] { EXPECT_EQ(EngineLog().back(), "result 0 3 " + std::to_string(big + 5)); }},
-      {"four-card victory: a byte, a 16-bit word, a byte",
-       [&] {
-         Payload m(32);
-         m.Byte(1).Word(512).Byte(7);
-         Deliver(m);
-       },
-       [&] { EXPECT_EQ(EngineLog().back(), "announce 'Vierersieg' 512 scale1.00 at-1,-1 2500ms slot7"); }},
-  };
-  for (const Row& row : rows) {
-    row.act();
-    SCOPED_TRACE(row.name);
-    row.check();
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "client/client_messages.h"
 #include "client/client_session.h"
+#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/main_loop.h"
@@ -115,6 +116,9 @@ class Loopback : public InterfaceTest {
     EXPECT_EQ(login.Text(), "5ebe2294ecd0e0f08eab7690d2a6ee69");
     EXPECT_EQ(login.Long(), 262400);
     EXPECT_TRUE(login.AtEnd());
+    // The reply is taken only while the progress window waits for the login.
+    Show(127);
+    SetControlValue(127, kProgressLogin);
     server.Send(sm::LoginAccepted(42, "Ann", 10, 4, 1000, 25000));
     ASSERT_GT(FramesUntil([] { return OwnProfile().id == 42; }), 0);
   }
@@ -167,6 +171,8 @@ TEST_F(Loopback, ALoginRefusedShowsTheReasonAndTheNextLoginUsesTheSameConnection
   EXPECT_EQ(guest.Text(), "");
   EXPECT_EQ(guest.Text(), "");
   EXPECT_EQ(guest.Long(), 262400);
+  Show(127);
+  SetControlValue(127, kProgressLogin);
   server.Send(sm::LoginRefused("wrong password"));
   EXPECT_GT(FramesUntil([&] { return Var(128, u"Text") == u"falsches Passwort"; }), 0);
   EXPECT_EQ(Var(129, u"Text"), u"OK");
