@@ -921,7 +921,11 @@ TEST_F(Dispatch, EveryMessageReadsItsFieldsAtTheirOwnWidths) {
   };
   const std::vector<Row> rows = {
       {"login: id, won, lost 32-bit; experience, coins 64-bit",
-       [&] { Deliver(sm::LoginAccepted(0x7FFFFFF0, "Ann", 70000, -3, big + 600, big + 1)); },
+       [&] {
+         Show(127);
+         SetControlValue(127, kProgressLogin);
+         Deliver(sm::LoginAccepted(0x7FFFFFF0, "Ann", 70000, -3, big + 600, big + 1));
+       },
        [&] {
          const PlayerProfile& own = OwnProfile();
          EXPECT_EQ(own.id, 0x7FFFFFF0);
