@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "client/card_game_interface.h"
 #include "client/client_session.h"
 #include "client/resources.h"
 #include "client/server_connection.h"
@@ -43,6 +44,7 @@ void RegisterClientScriptLibrary() {
 void CreateGameTables() {
   SetUpHiddenCard();
   InstallGameSoundSettings();
+  InstallCardGameInterface();
 }
 
 // The board is laid out for the window's size and the interface scale of the display set-up.
