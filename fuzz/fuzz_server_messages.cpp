@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/card_game_interface.h"
 #include "client/client_session.h"
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
@@ -67,6 +68,7 @@ void SetUpOnce() {
   LoadCardTables(cards);
   if (LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml") != 1) __builtin_trap();
   BoardGeometry(1600, 900, 1.0f);
+  InstallCardGameInterface();
   BuildUserInterface();
 }
 
