@@ -35,7 +35,7 @@ struct MatchEngine {
 };
 
 MatchEngine& CurrentMatchEngine();
-// The table of the card game's procedures that exist (what CurrentMatchEngine() starts as).
+// The card game's procedures (what CurrentMatchEngine() starts as).
 MatchEngine DefaultMatchEngine();
 
 // Schedules a step of the card game with its integer parameters: due `delay` ms after the task due
