@@ -1,12 +1,9 @@
 // The fixed numbers of the interface's controls that the server's messages reach, by the names of
-// their windows and roles. The whole interface is addressed by these numbers only.
+// their windows and roles, and of the animated values that slide windows in and out. The whole
+// interface is addressed by these numbers only.
 #pragma once
 
 #include <cstdint>
-
-// The sliding windows' animated values (kMissionSlideValue, kJoinRequestSlideValue) come with the
-// interface's construction.
-#include "client/user_interface.h"
 
 namespace control {
 
@@ -98,3 +95,9 @@ inline constexpr int64_t kProgressRegistration = 1;
 inline constexpr int64_t kProgressValidation = 2;
 inline constexpr int64_t kProgressLogin = 3;
 inline constexpr int64_t kProgressJoinRequest = 11;
+
+// The animated values that slide three windows in and out: x of the mission window, x of the hint
+// window, y of the join-request window.
+inline constexpr int64_t kMissionSlideValue = 7;
+inline constexpr int64_t kHintSlideValue = 8;
+inline constexpr int64_t kJoinRequestSlideValue = 9;

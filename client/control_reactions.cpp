@@ -6,6 +6,8 @@
 #include "client/login_tasks.h"
 #include "client/progress_window.h"
 #include "client/reactions.h"
+#include "client/user_interface.h"
+#include "gui/control_events.h"
 
 std::array<ControlEventHandler, kControlCount> ControlReactions() {
   std::array<ControlEventHandler, kControlCount> table{};
@@ -69,4 +71,9 @@ void AbandonLoginOrRegistration() {
   if (ProgressAwaits(kProgressLogin) || ProgressAwaits(kProgressRegistration)) HideProgress();
   CancelServerTask(kLoginTask);
   CancelServerTask(kRegistrationTask);
+}
+
+void RebuildInterfaceNow() {
+  BuildUserInterface();
+  ClearEventQueue();
 }

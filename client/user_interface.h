@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The numbers of the controls and of the sliding windows' animated values it creates.
+#include "client/control_numbers.h"
+
 struct InterfaceOps {
   // ---- Checked before every creation, so that a bad design ends through the report window.
   bool (*type_exists)(std::u16string_view type) = nullptr;
@@ -63,9 +66,3 @@ std::u16string ParameterTextError(std::u16string_view type, std::u16string_view 
 // view. A control type the design lacks, or a parameter text its type rejects, ends the program
 // through the design error report (in tests: building stops after the report).
 void BuildUserInterface();
-
-// The animated values that slide three windows in and out: x of the mission window, x of the hint
-// window, y of the join-request window.
-inline constexpr int64_t kMissionSlideValue = 7;
-inline constexpr int64_t kHintSlideValue = 8;
-inline constexpr int64_t kJoinRequestSlideValue = 9;

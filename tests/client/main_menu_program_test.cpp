@@ -1,7 +1,9 @@
 // The real program with the shipped data tree under a virtual display: the maker's logo first, the
 // main menu after the logo's two seconds with its buttons where the design puts them, and a close
-// request that saves and ends with 0. And in this process: setting up the display again at another
-// size reopens the window at that size and builds the interface for it.
+// request that saves and ends with 0; the settings clicked through: German chosen in the language list
+// changes the menu's texts at once, and another window size applied reopens the window at that size
+// with the menu built for it. And in this process: setting up the display again at another size
+// reopens the window at that size and builds the interface for it.
 #include <gtest/gtest.h>
 #include <libgen.h>
 
@@ -71,6 +73,62 @@ struct Frame {
 };
 
 bool IsGrey(Rgb c) { return c.r == 0xE0 && c.g == 0xE0 && c.b == 0xE0; }
+
+// What the window shows now; an empty frame when it cannot be read.
+Frame Capture(const std::string& window) {
+  Frame frame;
+  if (window.empty() || !CaptureWindow(std::stoul(window), frame.rgb, frame.width, frame.height)) frame = Frame{};
+  return frame;
+}
+
+// The window now, once it shows the interface: an empty frame while it cannot be read or still shows
+// the light grey loading screen (all of it light: it would pass for any text).
+Frame CaptureInterface(const std::string& window) {
+  Frame frame = Capture(window);
+  if (frame.width > 0 && frame.height > 0 && IsGrey(frame.At(5, 5))) frame = Frame{};
+  return frame;
+}
+
+// Light pixels in a rectangle of the interface now; -1 when it cannot be read or is smaller.
+int BrightNow(const std::string& window, int x0, int y0, int x1, int y1) {
+  const Frame frame = CaptureInterface(window);
+  return frame.width >= x1 && frame.height >= y1 ? frame.Bright(x0, y0, x1, y1) : -1;
+}
+
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
+// How wide the light text in a band of the window is now: from its first light column to its last
+// (0 when there is none, -1 when the window cannot be read). Telling two languages apart by the width
+// of a caption does not depend on the typeface's exact shapes.
+int CaptionWidthNow(const std::string& window, int x0, int y0, int x1, int y1) {
+  const Frame frame = CaptureInterface(window);
+  if (frame.width < x1 || frame.height < y1) return -1;
+  int first = -1, last = -1;
+  for (int x = x0; x < x1; ++x)
+    if (frame.Bright(x, y0, x + 1, y1) > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The program's window once it has the given size (a new window after a size change); "" when none
+// came in time.
+std::string WindowOfSize(pid_t pid, long width, long height, std::chrono::milliseconds limit) {
+  std::string found;
+  Eventually(
+      [&] {
+        const std::string window = FindProgramWindow(pid, 1s);
+        if (window.empty()) return false;
+        const auto geometry = WindowGeometry(window);
+        const auto w = geometry.find("WIDTH"), h = geometry.find("HEIGHT");
+        if (w == geometry.end() || h == geometry.end() || w->second != width || h->second != height) return false;
+        found = window;
+        return true;
+      },
+      limit);
+  return found;
+}
 
 bool NeedsDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -148,6 +206,115 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   EXPECT_EQ(program.WaitForExit(10s), 0) << ReadFileBytes(folder.path() + "/stderr.txt");
   EXPECT_NE(ReadFileBytes(data_folder + "Configuration.ini").find("Width = 1600\r\nHeight = 900\r\n"),
             std::string::npos);
+}
+
+// The settings window through the real window and pointer, at 1600 x 900 (board 1600 x 875 from y
+// 25): the main menu's buttons are 200 x 30 around x 210 and the y 357 + 50 k; the settings window
+// is 500 x 480 around (800, 462), so its children start at (550, 222): the language list's box is 200
+// x 30 from (720, 262) with its open rows 26 high from y 297 (English, then German), the window-size
+// slider runs 150 wide from (720, 407) over the five sizes a 1920 x 1080 screen offers (1200 x 675 ..
+// 1920 x 1080), and the apply button is 200 x 30 around (800, 667).
+TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClose) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
+  TemporaryFolder folder;
+  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
+  WriteFileBytes(data_folder + "Configuration.ini",
+                 "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n"
+                 "[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
+  const std::string errors = folder.path() + "/stderr.txt";
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  std::string window = FindProgramWindow(program.pid(), 20s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+
+  // The menu after the logo: the grey loading screen has gone and the quit button has its caption.
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const Frame frame = CaptureInterface(window);
+        return frame.width == 1600 && frame.Bright(110, 549, 310, 566) > 25;
+      },
+      30s))
+      << ReadFileBytes(errors);
+  const int quit_english = CaptionWidthNow(window, 110, 549, 310, 566);
+  const int settings_english = CaptionWidthNow(window, 110, 499, 310, 516);
+  ASSERT_GT(quit_english, 10);
+  ASSERT_GT(settings_english, 10);
+  const int apply_closed = BrightNow(window, 710, 659, 890, 676);
+  ASSERT_GE(apply_closed, 0);
+
+  // The settings button opens the settings window: its apply button's caption appears.
+  const auto settings_open = [&] { return BrightNow(window, 710, 659, 890, 676) > apply_closed + 25; };
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ClickInWindow(window, 210, 507);
+    opened = Eventually(settings_open, 5s);
+  }
+  ASSERT_TRUE(opened) << "the settings window";
+
+  // German from the language list: the list opens under its box, then the German row is chosen. The
+  // menu behind the settings speaks German at once: "Beenden" and "Einstellungen" are far wider than
+  // "Quit" and "Settings".
+  const int rows_closed = BrightNow(window, 724, 328, 916, 346);
+  ASSERT_GE(rows_closed, 0);
+  const auto rows_open = [&] { return BrightNow(window, 724, 328, 916, 346) > rows_closed + 20; };
+  const auto rows_shut = [&] { return Within(BrightNow(window, 724, 328, 916, 346), 0, rows_closed + 5); };
+  const auto menu_german = [&] { return CaptionWidthNow(window, 110, 549, 310, 566) > quit_english + 20; };
+  bool german = false;
+  for (int attempt = 0; attempt < 4 && !german; ++attempt) {
+    if (!rows_open()) ClickInWindow(window, 820, 277);
+    if (!Eventually(rows_open, 5s)) continue;
+    ClickInWindow(window, 800, 336);
+    german = Eventually(menu_german, 5s);
+  }
+  ASSERT_TRUE(german) << "the menu's texts in German";
+  EXPECT_GT(CaptionWidthNow(window, 110, 499, 310, 516), settings_english + 20);
+  // The settings window is shown again over the rebuilt interface, its list closed.
+  EXPECT_TRUE(Eventually(settings_open, 5s));
+  EXPECT_TRUE(Eventually(rows_shut, 5s));
+
+  // Applied: the language is configured and the window closes.
+  ClickInWindow(window, 800, 667);
+  ASSERT_TRUE(Eventually([&] { return Within(BrightNow(window, 710, 659, 890, 676), 0, apply_closed + 5); }, 5s))
+      << "the settings window closed";
+
+  // Opened again from the German menu, the window-size slider moved to its second size (1280 x 720,
+  // the value nearest to x 720 + 150 / 4) and applied: a new window of that size.
+  opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ClickInWindow(window, 210, 507);
+    opened = Eventually(settings_open, 5s);
+  }
+  ASSERT_TRUE(opened) << "the settings window again";
+  ClickInWindow(window, 758, 407);
+  ClickInWindow(window, 800, 667);
+  window = WindowOfSize(program.pid(), 1280, 720, 20s);
+  ASSERT_FALSE(window.empty()) << "no 1280 x 720 window\n" << ReadFileBytes(errors);
+
+  // Once the loading screen has gone, the menu built for the new board (1280 x 695 from y 25): around
+  // (210, 372), its settings and quit buttons around y 417 and 467 with the German captions; nothing
+  // of it where the 1600 x 900 menu had its quit button, and the settings window (its apply button
+  // around (640, 577)) closed.
+  EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 459, 310, 476) > quit_english + 20; }, 10s))
+      << "the rebuilt menu's quit button";
+  EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 409, 310, 426) > settings_english + 20; }))
+      << "the rebuilt menu's settings button";
+  EXPECT_TRUE(Eventually([&] { return BrightNow(window, 100, 540, 320, 570) == 0; })) << "the old menu's place";
+  EXPECT_TRUE(Eventually([&] { return Within(BrightNow(window, 550, 569, 730, 586), 0, 5); }))
+      << "the settings window closed";
+
+  // The close request saves both settings and ends with 0.
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
+  const std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
+  EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
+  const std::string report = ReadFileBytes(errors);
+  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
+  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
 }
 
 void NoWait(int64_t) {}

@@ -68,16 +68,6 @@ class Walk {
   long x_ = 0, y_ = 0;
 };
 
-// Waits until the condition holds (frames need time to show what the program got).
-template <typename Condition>
-bool Eventually(Condition done, std::chrono::milliseconds limit = 5s) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return done();
-}
-
 TEST(OnlineWalkProgram, LoginLobbyChatCreateTheOpeningAndClose) {
   if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   PrivateDisplay own_display;

@@ -81,3 +81,12 @@ std::map<std::string, long> WindowGeometry(const std::string& window) {
   }
   return values;
 }
+
+void ClickInWindow(const std::string& window, int x, int y) {
+  const auto geometry = WindowGeometry(window);
+  const auto left = geometry.find("X");
+  const auto top = geometry.find("Y");
+  if (left == geometry.end() || top == geometry.end()) return;
+  Shell("timeout 5 xdotool mousemove " + std::to_string(left->second + x) + " " + std::to_string(top->second + y) +
+        " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
+}

@@ -1,5 +1,6 @@
 // Running the real program in tests: a shell command's output, the program as a child process with
-// this process's environment, and its window as xdotool finds and measures it.
+// this process's environment, its window as xdotool finds, measures and clicks it, and waiting for
+// what the window shows.
 #pragma once
 
 #include <sys/types.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 // The standard output of a shell command.
 std::string Shell(const std::string& command);
@@ -32,3 +34,18 @@ std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit);
 
 // xdotool's geometry of a window: X, Y, WIDTH, HEIGHT.
 std::map<std::string, long> WindowGeometry(const std::string& window);
+
+// A click of the left button at a point of the window's inner area, with pauses between the move, the
+// press and the release so that the program's passes see each of them.
+void ClickInWindow(const std::string& window, int x, int y);
+
+// Polls until the condition holds or the limit has passed (frames need time to show what the program
+// got, more on a loaded machine); the condition's last answer.
+template <typename Condition>
+bool Eventually(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
