@@ -8,6 +8,9 @@
 #include "client/ui_scale.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "gui/control_drawing.h"
+#include "gui/host_functions.h"
+#include "gui/input_pass.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -56,8 +59,13 @@ ClientStepTable DefaultClientSteps() {
   steps.register_script_library = RegisterClientScriptLibrary;
   steps.create_game_tables = CreateGameTables;
   steps.board_geometry = LayOutBoard;
+  steps.fill_host_functions = FillGuiHostFunctions;
+  steps.input_pass = HandleWindowEvent;
+  steps.next_control_event = TakeNextControlEvent;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  // Until the frame end draws the game and the rest, a frame is the control trees.
+  steps.draw_frame = DrawControls;
   return steps;
 }
 

@@ -16,9 +16,13 @@
 #include "client/main_program.h"
 #include "client/screenshot.h"
 #include "client/ui_scale.h"
+#include "gui/control.h"
+#include "gui/design_file.h"
+#include "gui/input_state.h"
 #include "platform/core/utf.h"
 #include "platform/testing/recording_surface.h"
 #include "script/function_registry.h"
+#include "script/script.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/shell_fakes.h"
@@ -302,6 +306,56 @@ TEST_F(ShellTest, DefaultStepsRegisterTheWholeScriptLibraryAndRunDueTasks) {
   RunFramePhase();
   EXPECT_EQ(polls, 1);
   Session().Connection = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The default steps carry window events through the GUI's input pass to the handler of the control
+// that fired, and draw the control trees in the frame.
+TEST_F(ShellTest, DefaultStepsCarryWindowEventsToControlHandlersAndDrawTheControls) {
+  ClientSteps() = DefaultClientSteps();
+  ClientSteps().set_up_runtime = nullptr;
+  ClearScriptFunctions();
+  StartClient();
+  const std::string design = folder.path() + "/design.xml";
+  WriteFileBytes(design, R"xml(<Controls>
+    <ControlType Name="Button" Parameters="X.i, Y.i, Picture.i" Variables="Wide.i">
+      <Design Name="Look"><Layer Image="Picture" X="X" Y="Y" Width="Wide" Height="-1" /></Design>
+      <EventArea X="X" Y="Y" Width="100" Height="40">
+        <Event Type="MouseDown" />
+        <Event Type="MouseClick" Name="Click" />
+      </EventArea>
+      <Evaluate Term="Wide = OutputWidth() / 16" />
+    </ControlType>
+  </Controls>)xml");
+  ASSERT_EQ(LoadDesignFile(design), 1);
+  Picture picture = surface.AddPicture(50, 20);
+  ASSERT_NE(CreateControl(5, u"Button", u"200, 300, " + Utf8ToUtf16(std::to_string(picture))), nullptr);
+
+  static std::vector<std::string> handled;
+  handled.clear();
+  ControlEventHandlers()[5] = [](int64_t control, const std::u16string& name) {
+    handled.push_back(std::to_string(control) + " " + Utf16ToUtf8(name));
+  };
+  Fake().events = {Event(kWindowMouseMove, 210, 310), Event(kWindowLeftDown, 210, 310), Event(kWindowLeftUp, 210, 310)};
+  EXPECT_TRUE(RunEventPhase());
+  ControlEventHandlers()[5] = nullptr;
+  EXPECT_EQ(handled, std::vector<std::string>{"5 Click"});
+
+  RunFramePhase();
+  ASSERT_EQ(surface.draws.size(), 1u);
+  EXPECT_EQ(surface.draws[0].picture, picture);
+  EXPECT_EQ(surface.draws[0].x, 200);
+  // The interface-bound functions are the GUI's: the surface is 1600 wide.
+  EXPECT_EQ(surface.draws[0].corners[2].x, 100);
+  EXPECT_EQ(surface.draws[0].corners[2].y, 40);
+
+  FreeDesign();
+  ResetInputState();
+  ClearScriptFunctions();
+  ResetScriptLanguage();
 }
 
 }  // namespace

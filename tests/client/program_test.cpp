@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/picture_decode.h"
+#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 
@@ -71,42 +72,6 @@ class Program {
 
  private:
   pid_t pid_ = 0;
-};
-
-// A virtual display of this test's own, so other tests' windows and pointer moves on the shared one
-// cannot take the focus or move the pointer in the middle of a drag. Empty name when Xvfb is missing.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    std::string fd = std::to_string(pipe_ends[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (pid_ > 0 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    close(pipe_ends[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string name_;
 };
 
 std::map<std::string, long> WindowGeometry(const std::string& window) {

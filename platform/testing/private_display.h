@@ -1,0 +1,23 @@
+// A virtual display of a test's own (a private Xvfb), so other tests' windows and pointer moves on a
+// shared display cannot take the focus or move the pointer in the middle of a test's input.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class PrivateDisplay {
+ public:
+  // Starts Xvfb with one 1920 x 1080 screen and waits until it accepts connections.
+  PrivateDisplay();
+  // Ends the server.
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  // ":N", or empty when Xvfb could not be started.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};

@@ -1,0 +1,174 @@
+// Text editing through the input pass: a control starts editing its String variable from a script,
+// typed characters and keys edit that variable itself, the clipboard goes in once, and editing ends or
+// moves as the scripts say.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/control.h"
+#include "gui/control_type.h"
+#include "gui/text_editing.h"
+#include "script/evaluate.h"
+#include "script/script.h"
+#include "tests/gui/control_fixture.h"
+
+namespace {
+
+using TextInput = ControlTest;
+
+constexpr const char* kInputDesign = R"xml(<Controls>
+  <ControlType Name="Input" Parameters="X.i, Y.i, Text.s, Count.i" Variables="Other.s">
+    <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
+    <Effect Name="EditOther"><Change Term="StartEdit('Other')" /></Effect>
+    <Effect Name="EditCount"><Change Term="StartEdit('Count')" /></Effect>
+    <Effect Name="Stop"><Change Term="StopEdit()" /></Effect>
+    <Effect Name="Home"><Change Term="SetCursor(0)" /></Effect>
+    <EventArea X="X" Y="Y" Width="100" Height="20">
+      <Event Type="MouseDown" />
+      <Event Type="MouseClick" Name="Click" Effect="Edit" />
+      <Event Type="MouseWheel" Effect="Stop" />
+      <Event Type="MouseDoubleClick" Effect="EditOther" />
+    </EventArea>
+    <Active Effect="Edit" />
+  </ControlType>
+  <ControlType Name="Rows" Parameters="Text.s">
+    <Content Type="Items" Parameters="Label.s">
+      <Effect Name="EditOwner"><Change Term="StartEdit('Text')" /></Effect>
+      <EventArea X="0" Y="Item * 20" Width="100" Height="20">
+        <Event Type="MouseDown" />
+        <Event Type="MouseClick" Effect="EditOwner" />
+      </EventArea>
+    </Content>
+  </ControlType>
+</Controls>)xml";
+
+// One input of a sequence: a typed character, or a key (with Ctrl when `control`).
+struct Input {
+  char16_t character = 0;
+  int key = 0;
+  bool control = false;
+};
+Input Ch(char16_t c) { return {c, 0, false}; }
+Input K(int k, bool control = false) { return {0, k, control}; }
+
+TEST_F(TextInput, KeySequencesLeaveTextAndCursor) {
+  struct Case {
+    const char* name;
+    const char16_t* start;  // the text; editing starts with the cursor at its end
+    const char16_t* clip;
+    std::vector<Input> inputs;
+    const char* text;
+    int64_t cursor;
+  };
+  const Case cases[] = {
+      {"typing", u"", u"", {Ch(u'A'), Ch(u'b')}, "Ab", 2},
+      {"home then type", u"bc", u"", {K(kKeyHome), Ch(u'a')}, "abc", 1},
+      {"left twice then backspace", u"abcd", u"", {K(kKeyLeft), K(kKeyLeft), K(kKeyBackspace)}, "acd", 1},
+      {"end after home", u"ab", u"", {K(kKeyHome), K(kKeyEnd), Ch(u'c')}, "abc", 3},
+      {"delete before the last", u"abc", u"", {K(kKeyLeft), K(kKeyDelete)}, "ab", 2},
+      {"backspace at the start", u"ab", u"", {K(kKeyHome), K(kKeyBackspace)}, "ab", 0},
+      {"delete at the end", u"ab", u"", {K(kKeyDelete)}, "ab", 2},
+      {"left at 0 and right at the end", u"ab", u"", {K(kKeyRight), K(kKeyHome), K(kKeyLeft)}, "ab", 0},
+      // Ctrl+V also types character 22, which is ignored: the clipboard goes in once.
+      {"ctrl+v", u"a", u"xy", {K(kKeyHome), K(kKeyV, true), Ch(22)}, "xya", 2},
+      {"e acute in, euro sign ignored", u"", u"", {Ch(u'\u00E9'), Ch(u'\u20AC'), Ch(9)}, "\xC3\xA9", 1},
+  };
+  ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
+  for (const Case& c : cases) {
+    FreeControl(1);
+    CreateControl(1, u"Input", u"0, 0, '" + std::u16string(c.start) + u"', 0");
+    clipboard = c.clip;
+    SetActiveControl(1);
+    for (const Input& in : c.inputs) {
+      if (in.key != 0) Key(in.key, in.control);
+      else Type(in.character);
+    }
+    EXPECT_EQ(Var(1, "Text"), c.text) << c.name;
+    EXPECT_EQ(CurrentInput().TextCursor, c.cursor) << c.name;
+  }
+}
+
+TEST_F(TextInput, AClickStartsEditingAndOnlyTheEditingControlStopsIt) {
+  ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
+  CreateControl(1, u"Input", u"0, 0, 'one', 0");
+  CreateControl(2, u"Input", u"0, 50, 'two', 0");
+  // Nothing is edited yet: typing goes nowhere.
+  TypeText(u"zz");
+  EXPECT_EQ(Var(1, "Text"), "one");
+  Move(10, 10);
+  Press(10, 10);
+  EXPECT_EQ(Release(10, 10), FiredList{F(1, "Click")});
+  TypeText(u"A");
+  EXPECT_EQ(Var(1, "Text"), "oneA");
+  // The other input's StopEdit does not end this editing; this one's does.
+  Move(10, 60);
+  Wheel(1);
+  TypeText(u"B");
+  EXPECT_EQ(Var(1, "Text"), "oneAB");
+  Move(10, 10);
+  Wheel(1);
+  TypeText(u"C");
+  EXPECT_EQ(Var(1, "Text"), "oneAB");
+  // Clicking the second input moves the editing there, the cursor at the end of its text.
+  Move(10, 60);
+  Press(10, 60);
+  Release(10, 60);
+  EXPECT_EQ(CurrentInput().TextCursor, 3);
+  TypeText(u"D");
+  EXPECT_EQ(Var(2, "Text"), "twoD");
+  EXPECT_EQ(Var(1, "Text"), "oneAB");
+}
+
+TEST_F(TextInput, OnlyAStringVariableCanBeEdited) {
+  ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
+  Control* one = CreateControl(1, u"Input", u"0, 0, 'one', 5");
+  ASSERT_NE(one, nullptr);
+  CurrentInput().CurrentControl = one;
+  // An Integer variable and a name the type lacks leave editing as it was (none here).
+  Script* script = CompileScript(-1, u"StartEdit('Count'), StartEdit('Nothing')",
+                                 kCompileParentMap | kCompileParentFrame, one->type->parameters->id);
+  ASSERT_NE(script, nullptr);
+  ExecuteScript(script, one->frame.get());
+  FreeScript(script->id);
+  EXPECT_EQ(CurrentInput().EditedControl, nullptr);
+  // A String from Variables works as well as a parameter.
+  Move(10, 10);
+  DoubleClick(10, 10);
+  EXPECT_EQ(CurrentInput().EditedControl, one);
+  TypeText(u"ab");
+  EXPECT_EQ(Var(1, "Other"), "ab");
+  EXPECT_EQ(Var(1, "Count"), "5");
+}
+
+TEST_F(TextInput, AnItemEditsItsOwnersVariableThroughItsLink) {
+  ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
+  CreateControl(3, u"Rows", u"'list'");
+  AddItem(3, -1, u"'row'");
+  Move(10, 10);
+  Press(10, 10);
+  Release(10, 10);
+  ASSERT_EQ(CurrentInput().EditedControl, GetItem(3, 0));
+  EXPECT_EQ(CurrentInput().TextCursor, 4);
+  TypeText(u"ab");
+  Key(kKeyBackspace);
+  EXPECT_EQ(Var(3, "Text"), "lista");
+}
+
+TEST_F(TextInput, ACursorLeftOutsideTheTextByAScriptIsTakenBackIntoIt) {
+  ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
+  CreateControl(1, u"Input", u"0, 0, 'abc', 0");
+  SetActiveControl(1);
+  CurrentInput().TextCursor = 40;
+  TypeText(u"d");
+  EXPECT_EQ(Var(1, "Text"), "abcd");
+  EXPECT_EQ(CurrentInput().TextCursor, 4);
+  // The design emptied the text behind the editing's back.
+  SetControlVariable(1, u"Text", u"");
+  Key(kKeyBackspace);
+  Key(kKeyLeft);
+  TypeText(u"x");
+  EXPECT_EQ(Var(1, "Text"), "x");
+  EXPECT_EQ(CurrentInput().TextCursor, 1);
+}
+
+}  // namespace
