@@ -27,6 +27,20 @@ WindowState& State() {
   return state;
 }
 
+// Window events after which the window shows no longer what was last swapped onto it.
+bool LosesWindowContents(uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -128,7 +142,11 @@ bool PollWindowEvent(WindowEvent& event) {
   if (s.translated.empty() && s.window) {
     uint32_t id = SDL_GetWindowID(s.window);
     SDL_Event raw;
-    while (s.translated.empty() && SDL_PollEvent(&raw)) TranslateSdlEvent(raw, id, s.shortcuts, s.translated);
+    while (s.translated.empty() && SDL_PollEvent(&raw)) {
+      if (raw.type == SDL_WINDOWEVENT && raw.window.windowID == id && LosesWindowContents(raw.window.event))
+        RedrawWindowSurface();
+      TranslateSdlEvent(raw, id, s.shortcuts, s.translated);
+    }
   }
   if (s.translated.empty()) return false;
   event = s.translated.front();
