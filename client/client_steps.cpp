@@ -4,8 +4,10 @@
 #include <array>
 
 #include "client/client_session.h"
+#include "client/resources.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
+#include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
 #include "gui/control_drawing.h"
@@ -45,6 +47,8 @@ void CreateGameTables() {
 // The board is laid out for the window's size and the interface scale of the display set-up.
 void LayOutBoard() { BoardGeometry(Session().Width, Session().Height, CurrentUiScale().scale); }
 
+void LoadEveryResource(bool first_time) { LoadResources(first_time); }
+
 void RunTasksThatAreDue() { RunDueTasks(); }
 
 // Any task at all: a pending timer task, or a worker task finished or not that is not freed yet.
@@ -58,7 +62,9 @@ ClientStepTable DefaultClientSteps() {
   steps.create_locks = CreateLocks;
   steps.register_script_library = RegisterClientScriptLibrary;
   steps.create_game_tables = CreateGameTables;
+  steps.load_resources = LoadEveryResource;
   steps.board_geometry = LayOutBoard;
+  steps.build_user_interface = BuildUserInterface;
   steps.fill_host_functions = FillGuiHostFunctions;
   steps.input_pass = HandleWindowEvent;
   steps.next_control_event = TakeNextControlEvent;

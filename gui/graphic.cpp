@@ -7,7 +7,6 @@
 #include "gui/graphic.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>

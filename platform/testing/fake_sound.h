@@ -56,10 +56,10 @@ class FakeSoundService : public SoundService {
   bool ogg_enabled() const { return ogg_enabled_; }
   // The sound under `number`, nullptr for none.
   const FakeSound* Find(int64_t number) const { return sounds_.Find(number); }
-  // Sounds loaded from now on get this own rate.
-  int next_sample_rate = 44100;
   // How many sounds are loaded.
   size_t Count() const { return sounds_.Count(); }
+  // Sounds loaded from now on get this own rate.
+  int next_sample_rate = 44100;
   // A sound stops by itself, as when its end is reached.
   void FinishPlaying(int64_t number);
   // The recorded calls of one kind.

@@ -282,6 +282,9 @@ TEST_F(ShellTest, DefaultStepsRegisterTheWholeScriptLibraryAndRunDueTasks) {
   ClientSteps() = DefaultClientSteps();
   // The real report window would outlive the test.
   ClientSteps().set_up_runtime = nullptr;
+  // This test has no data tree to load and no interface to build.
+  ClientSteps().load_resources = nullptr;
+  ClientSteps().build_user_interface = nullptr;
   static bool host_asked = false;
   host_asked = false;
   ClientSteps().fill_host_functions = [](HostFunctions&) { host_asked = (ScriptFunctionOverloadCount() == 0); };
@@ -317,6 +320,9 @@ namespace {
 TEST_F(ShellTest, DefaultStepsCarryWindowEventsToControlHandlersAndDrawTheControls) {
   ClientSteps() = DefaultClientSteps();
   ClientSteps().set_up_runtime = nullptr;
+  // This test brings its own design; the shipped data tree is not loaded.
+  ClientSteps().load_resources = nullptr;
+  ClientSteps().build_user_interface = nullptr;
   ClearScriptFunctions();
   StartClient();
   const std::string design = folder.path() + "/design.xml";

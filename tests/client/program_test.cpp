@@ -1,17 +1,11 @@
 // The real program under the (virtual) display: window size, title and place, F12 screenshot, dragging
 // by the top strip, and a close request that saves the configuration and ends with exit code 0. And
 // without a display: a clear message and a non-zero exit code.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,74 +14,11 @@
 #include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
-
-extern char** environ;
+#include "tests/client/program_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
-}
-
-// The program, started with this process's environment; killed if a test leaves it running.
-class Program {
- public:
-  explicit Program(const std::string& stderr_path) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(QV_PROGRAM_PATH), nullptr};
-    if (posix_spawn(&pid_, QV_PROGRAM_PATH, &actions, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  pid_t pid() const { return pid_; }
-  // The exit code, or -1 when it did not end in time (or ended by a signal).
-  int WaitForExit(std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-
-std::map<std::string, long> WindowGeometry(const std::string& window) {
-  std::map<std::string, long> values;
-  std::string text = Shell("xdotool getwindowgeometry --shell " + window);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    size_t equals = line.find('=');
-    if (equals != std::string::npos) values[line.substr(0, equals)] = std::strtol(line.c_str() + equals + 1, nullptr, 10);
-    start = end + 1;
-  }
-  return values;
-}
 
 std::vector<std::filesystem::path> Pictures(const std::string& folder) {
   std::vector<std::filesystem::path> found;
@@ -106,17 +37,11 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   TemporaryFolder folder;
   ScopedEnvironment appdata("APPDATA", folder.path().c_str());
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
-  Program program(folder.path() + "/stderr.txt");
+  ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
 
   // The window appears with its exact title.
-  std::string window;
-  for (int i = 0; i < 300 && window.empty(); ++i) {
-    std::this_thread::sleep_for(50ms);
-    window = Shell("xdotool search --pid " + std::to_string(program.pid()) +
-                 " --name '^Quorvel - Version 0\\.4\\.1\\.362 Alpha$' 2>/dev/null | head -n 1");
-    while (!window.empty() && window.back() == '\n') window.pop_back();
-  }
+  std::string window = FindProgramWindow(program.pid(), 15s);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(folder.path() + "/stderr.txt");
 
   // 1600 x 900, centred on the screen, without a frame (the frame is the inner area).
@@ -192,7 +117,7 @@ TEST(Program, WithoutADisplayEndsWithAMessage) {
   ScopedEnvironment display("DISPLAY", nullptr);
   ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
-  Program program(folder.path() + "/stderr.txt");
+  ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
   EXPECT_EQ(program.WaitForExit(10s), 1);
   EXPECT_NE(ReadFileBytes(folder.path() + "/stderr.txt").find("no display is available"), std::string::npos);

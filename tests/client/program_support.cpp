@@ -1,0 +1,83 @@
+// The real program as a child process, and its window through xdotool.
+#include "tests/client/program_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+ProgramProcess::ProgramProcess(const std::string& stderr_path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(QV_PROGRAM_PATH), nullptr};
+  if (posix_spawn(&pid_, QV_PROGRAM_PATH, &actions, nullptr, argv, environ) != 0) pid_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+int ProgramProcess::WaitForExit(std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = 0;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return -1;
+}
+
+std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit) {
+  std::string window;
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (window.empty() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(50ms);
+    window = Shell("xdotool search --pid " + std::to_string(pid) +
+                   " --name '^Quorvel - Version 0\\.4\\.1\\.362 Alpha$' 2>/dev/null | head -n 1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+  }
+  return window;
+}
+
+std::map<std::string, long> WindowGeometry(const std::string& window) {
+  std::map<std::string, long> values;
+  std::string text = Shell("xdotool getwindowgeometry --shell " + window);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    size_t equals = line.find('=');
+    if (equals != std::string::npos) values[line.substr(0, equals)] = std::strtol(line.c_str() + equals + 1, nullptr, 10);
+    start = end + 1;
+  }
+  return values;
+}

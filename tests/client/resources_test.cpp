@@ -1,0 +1,287 @@
+// Resource loading against fakes (recording surface, fake sound service, fake lap timer and sleep) in a
+// scratch data tree beside a pretend program: the logo frame first, the numbered pictures with their
+// settings, the logo's second load, the typefaces' accent, the sound start and the "Volume" global,
+// the logo's minimum time, and missing files.
+#include "client/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/client_session.h"
+#include "client/ui_scale.h"
+#include "game/cards.h"
+#include "gui/control.h"
+#include "gui/design_file.h"
+#include "gui/graphic.h"
+#include "gui/host_functions.h"
+#include "gui/typeface.h"
+#include "platform/core/paths.h"
+#include "platform/core/utf.h"
+#include "platform/png_writer.h"
+#include "platform/testing/fake_sound.h"
+#include "platform/testing/recording_report.h"
+#include "platform/testing/recording_surface.h"
+#include "script/function_registry.h"
+#include "script/library_table.h"
+#include "script/script.h"
+#include "script/variables.h"
+#include "tests/client/client_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<double> timer_scales;
+double next_elapsed_ms = 0;
+std::vector<int64_t> sleeps;
+
+double FakeElapsed(double scale, int64_t number) {
+  EXPECT_EQ(number, 0);
+  timer_scales.push_back(scale);
+  // The first reading starts the lap; the second gives the time since in the scale asked for.
+  return timer_scales.size() == 1 ? 0.0 : next_elapsed_ms * scale / 1000.0;
+}
+void FakeSleep(int64_t milliseconds) { sleeps.push_back(milliseconds); }
+
+void WritePng(const fs::path& path, int width, int height) {
+  fs::create_directories(path.parent_path());
+  std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4), 200);
+  std::vector<uint8_t> png = EncodePng(width, height, 4, rgba);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+class LoadingResources : public ::testing::Test {
+ protected:
+  TemporaryFolder program;
+  RecordingSurface surface{1366, 768};
+  ScopedSurface installed_surface{surface};
+  FakeSoundService sound;
+  ScopedSoundService installed_sound{sound};
+  RecordingReportWindow report;
+  ScopedReportWindow installed_report{report};
+  LoadingTimer saved_timer = CurrentLoadingTimer();
+
+  static void SetUpTestSuite() {
+    ClearScriptFunctions();
+    HostFunctions host;
+    FillGuiHostFunctions(host);
+    RegisterScriptLibrary(host);
+  }
+
+  void SetUp() override {
+    timer_scales.clear();
+    sleeps.clear();
+    next_elapsed_ms = 0;
+    CurrentLoadingTimer() = LoadingTimer{FakeElapsed, FakeSleep};
+    SetProgramFolder(program.path());
+    const fs::path resources = fs::path(program.path()) / "Resources";
+    // The shipped design with its graphics and the two typefaces.
+    const fs::path shipped = fs::path(QV_SOURCE_DIR) / "Resources" / "Interface";
+    fs::create_directories(resources / "Interface");
+    for (const char* file : {"Controls.xml", "Salsa28.tf", "Salsa64.tf"})
+      fs::copy_file(shipped / file, resources / "Interface" / file);
+    fs::copy(shipped / "Skin", resources / "Interface" / "Skin", fs::copy_options::recursive);
+    // The numbered pictures, all 64 x 32, except the second banner; no card data at all.
+    for (const char* file :
+         {"Halvenmark.png", "Interface/Input.png", "Sets/RedKings.png", "Sets/GreenKings.png", "Sets/BlueKings.png",
+          "Sets/GoldenOfficers.png", "Sets/OfficerPower.png", "Sets/FiveHeroes.png", "Sets/DoubleChance.png",
+          "Sets/Mission.png", "Background.png", "Cards/Deck.png", "Cards/Highlight.png", "Cards/Down.png",
+          "Cards/Up.png", "Cards/Tip.png", "DeathKiss.png", "DeathKissRed.png", "Border.png", "BorderLight.png",
+          "Info2.png", "Attack.png", "Loading.png", "Light.png", "Interface/Close.png", "Interface/Minimize.png",
+          "Interface/Options.png", "Interface/Leave.png", "Interface/ToolTipL.png", "Interface/ToolTipR.png",
+          "Logo2.png", "Banner1.png"})
+      WritePng(resources / file, 64, 32);
+    fs::create_directories(resources / "Languages");
+    std::ofstream(resources / "Languages" / "English.xml")
+        << "<Language Name=\"English\"><Translate Name=\"main menu\">Main menu</Translate></Language>";
+
+    ResetClientState();
+    ClientSession& session = Session();
+    session.Width = 1366;
+    session.Height = 768;
+    session.Language = u"English";
+    session.SoundEnabled = 1;
+    session.EffectVolume = 0.75f;
+    SetCurrentUiScale(ComputeUiScale(1366, 768));
+  }
+
+  void TearDown() override {
+    CurrentLoadingTimer() = saved_timer;
+    FreeDesign();
+    ResetRootContainer();
+    ClearCardTables();
+    FreeGraphic(-1);
+    FreeTypeface(-1);
+    SetGraphicOrigin(-1, 0.0f, 0.0f);
+    SetProgramFolder("");
+    ResetClientState();
+  }
+
+  static std::string Volume() { return Utf16ToUtf8(VariableText(nullptr, u"Volume")); }
+  int64_t SoundLoads() const {
+    int64_t loads = 0;
+    for (const SoundCall& call : sound.calls) loads += call.kind == SoundCallKind::kLoad && call.number > 0 ? 1 : 0;
+    return loads;
+  }
+};
+
+TEST_F(LoadingResources, TheLogoIsShownFirstThenEverythingLoads) {
+  LoadResources(true);
+  EXPECT_TRUE(report.reports.empty());
+  // One frame before anything else loads: the grey screen with the logo in its middle.
+  EXPECT_EQ(surface.clears, 1);
+  EXPECT_EQ(surface.presents, 1);
+  ASSERT_FALSE(surface.draws.empty());
+  const RecordedDraw& logo = surface.draws[0];
+  EXPECT_EQ(logo.x + logo.corners[0].x, 1366 / 2 - 32);
+  EXPECT_EQ(logo.y + logo.corners[0].y, 768 / 2 - 16);
+  EXPECT_EQ(logo.x + logo.corners[2].x, 1366 / 2 + 32);
+  EXPECT_EQ(logo.y + logo.corners[2].y, 768 / 2 + 16);
+  // The design, the language and the interface's sound.
+  EXPECT_NE(FindControlType(u"Window"), nullptr);
+  EXPECT_EQ(Session().Languages.size(), 1u);
+  EXPECT_EQ(Session().SoundAvailable, 1);
+  EXPECT_EQ(SoundLoads(), 22);
+}
+
+// The settings of the numbered pictures, each as loaded: borders (-1 repeats), origin, blend factors.
+TEST_F(LoadingResources, EveryNumberedPictureGetsItsSettings) {
+  LoadResources(true);
+  struct Row {
+    int64_t number;
+    float top, right, bottom, left;
+    float origin_x, origin_y;
+    int64_t blend_source, blend_destination;
+  };
+  const float h = 0.5f;
+  const Row rows[] = {
+      {14, 20, 20, 20, 20, h, h, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {15, 0, 0, 0, 0, h, h, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {3, 36, 10, 10, 10, 0, 0, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {1, 0, 0, 0, 0, h, h, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {4, 0, 0, 0, 0, h, h, kBlendSourceAlpha, kBlendOne},
+      {9, 4, 4, 4, 4, 0, 0, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {10, 6, 6, 6, 6, 0, 0, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {11, 16, 16, 20, 20, h, h, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {23, 0, 0, 0, 0, h, h, kBlendSourceAlpha, kBlendOne},
+      {29, 20, 24, 36, 36, 0, 1, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {30, 20, 40, 36, 20, 1, 1, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+      {32, 32, 0, 32, 0, h, h, kBlendSourceAlpha, kBlendInverseSourceAlpha},
+  };
+  for (const Row& row : rows) {
+    const Graphic* graphic = GetGraphic(row.number);
+    ASSERT_NE(graphic, nullptr) << row.number;
+    const GraphicFrame& frame = graphic->frames.at(0);
+    EXPECT_EQ(frame.border_top, row.top) << row.number;
+    EXPECT_EQ(frame.border_right, row.right) << row.number;
+    EXPECT_EQ(frame.border_bottom, row.bottom) << row.number;
+    EXPECT_EQ(frame.border_left, row.left) << row.number;
+    EXPECT_EQ(graphic->origin_x, row.origin_x) << row.number;
+    EXPECT_EQ(graphic->origin_y, row.origin_y) << row.number;
+    EXPECT_EQ(frame.blend_source, row.blend_source) << row.number;
+    EXPECT_EQ(frame.blend_destination, row.blend_destination) << row.number;
+  }
+  // Number 2 is not loaded; the missing second banner leaves 33 empty.
+  EXPECT_EQ(GetGraphic(2), nullptr);
+  EXPECT_EQ(GetGraphic(33), nullptr);
+  // Graphics made later (the card pictures among them) are placed by their centre.
+  const Graphic* later = CreateGraphic(40);
+  EXPECT_EQ(later->origin_x, 0.5f);
+  EXPECT_EQ(later->origin_y, 0.5f);
+}
+
+TEST_F(LoadingResources, TheLogoIsLoadedAgainForTheCornerOfTheMenu) {
+  LoadResources(true);
+  const Graphic* logo = GetGraphic(0);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->origin_x, 1.0f);
+  EXPECT_EQ(logo->origin_y, 1.0f);
+  // 128 pixels at scale 1, here 768/900 of it; the height keeps the picture's 2:1.
+  const float width = 128.0f * (768.0f / 900.0f);
+  EXPECT_FLOAT_EQ(logo->width, width);
+  EXPECT_FLOAT_EQ(logo->height, width / 2);
+}
+
+TEST_F(LoadingResources, TheTextTypefaceGetsTheAccentColour) {
+  LoadResources(true);
+  const Typeface* text = GetTypeface(0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->style.accent_colour, 0x40C0FF);
+  EXPECT_EQ(text->style.accent_character, 27);
+  ASSERT_NE(GetTypeface(1), nullptr);
+  EXPECT_EQ(GetTypeface(1)->style.accent_character, 0);
+}
+
+TEST_F(LoadingResources, TheLogoStaysTwoSecondsAtStartUpOnly) {
+  next_elapsed_ms = 350.4;
+  LoadResources(true);
+  EXPECT_EQ(timer_scales, (std::vector<double>{1, 1000}));
+  EXPECT_EQ(sleeps, std::vector<int64_t>{1650});
+
+  // Applying new display settings loads again without waiting.
+  sleeps.clear();
+  timer_scales.clear();
+  LoadResources(false);
+  EXPECT_TRUE(sleeps.empty());
+
+  // A load slower than the minimum does not wait either.
+  timer_scales.clear();
+  next_elapsed_ms = 2400;
+  LoadResources(true);
+  EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(LoadingResources, WithoutASoundDeviceSoundIsUnavailableButTheSwitchIsKept) {
+  sound.start_succeeds = false;
+  LoadResources(true);
+  EXPECT_EQ(Session().SoundAvailable, 0);
+  EXPECT_EQ(Session().SoundEnabled, 1);
+  EXPECT_EQ(SoundLoads(), 0);
+  EXPECT_EQ(Volume(), "0");
+  // The design still loads, its sound left empty.
+  EXPECT_NE(FindControlType(u"Button"), nullptr);
+  EXPECT_TRUE(report.reports.empty());
+}
+
+// "Volume" is 1 only while sound runs and is switched on and the effect volume rounds to 1 (halves
+// to even: 0.5 gives 0).
+TEST_F(LoadingResources, TheVolumeGlobalFollowsTheSoundAndTheEffectVolume) {
+  struct Row {
+    bool device;
+    int64_t enabled;
+    float effect;
+    const char* volume;
+  };
+  // Without a device first: a started service stays started.
+  const Row rows[] = {
+      {false, 1, 1.0f, "0"}, {true, 1, 0.75f, "1"}, {true, 1, 1.0f, "1"},
+      {true, 1, 0.5f, "0"},  {true, 1, 0.25f, "0"}, {true, 0, 1.0f, "0"},
+  };
+  for (const Row& row : rows) {
+    sound.start_succeeds = row.device;
+    Session().SoundEnabled = row.enabled;
+    Session().EffectVolume = row.effect;
+    LoadResources(false);
+    EXPECT_EQ(Volume(), row.volume) << row.device << " " << row.enabled << " " << row.effect;
+  }
+}
+
+TEST_F(LoadingResources, SoundsLoadOnlyWhenSoundIsSwitchedOn) {
+  Session().SoundEnabled = 0;
+  LoadResources(true);
+  EXPECT_EQ(Session().SoundAvailable, 1);
+  EXPECT_EQ(SoundLoads(), 0);
+}
+
+TEST_F(LoadingResources, WithoutCardDataTheTablesStayEmpty) {
+  LoadResources(true);
+  EXPECT_TRUE(GetCardTables().definitions.empty());
+  EXPECT_EQ(FindCardDefinition(u"9Oxx"), nullptr);
+  EXPECT_EQ(DeckSize(), 1);
+}
+
+}  // namespace
