@@ -1,7 +1,7 @@
 // Tasks and task groups.
 //
-// Sections: state and lookup; the queue; creating (thread start, due-order sorting); running (the
-// pass guard); freeing; then the operations in the header's order, groups last.
+// Sections: state and lookup; the queue; creating (thread start, due-order sorting); freeing; then the
+// operations in the header's order, groups last.
 // Call flow: CreateTask -> (thread tasks) ThreadBody -> procedure; RunDueTasks -> procedure ->
 // FreeTask; the creator of a thread task polls IsTaskFinished, then receives the result and frees it.
 //
@@ -50,10 +50,6 @@ struct Task {
   bool end_requested = false;
   bool free_when_possible = false;
   int64_t group = 0;  // handle of the group, 0 for none
-
-  // Which pass of RunDueTasks created it, and how many creations deep inside that pass.
-  int64_t created_in_pass = 0;
-  int64_t generation = 0;
 };
 
 struct TaskGroup {
@@ -71,9 +67,7 @@ struct TaskState {
   std::vector<int64_t> group_slots;
   int64_t current_group = 0;
 
-  int64_t pass = 0;              // serial of the latest pass of RunDueTasks
-  bool running = false;          // a pass is under way
-  int64_t running_generation = -1;  // generation of the procedure being run, -1 outside
+  bool running = false;  // a pass is under way
 };
 
 // Never destroyed: a worker may still run while the program ends.
@@ -226,12 +220,6 @@ void SortIn(Task* t) {
   }
 }
 
-// ---- running
-
-int64_t EffectiveGeneration(const Task& t) {
-  return t.created_in_pass == State().pass ? t.generation : 0;
-}
-
 // ---- freeing
 
 void ReleaseTask(Task* t) {
@@ -288,8 +276,6 @@ int64_t CreateTask(int64_t number, TaskProcedure procedure, int64_t mode, int64_
   t->mode = mode == kThreadTask ? kThreadTask : kTimerTask;
   t->procedure = procedure;
   t->due_time = SaturatingAdd(base_time, delay);
-  t->created_in_pass = s.pass;
-  t->generation = s.running ? s.running_generation + 1 : 0;
   if (t->mode == kThreadTask)
     StartThread(t, delay);
   else
@@ -303,8 +289,10 @@ int64_t RunDueTasks() {
   if (s.running) return 0;  // a procedure called it: the pass under way goes on
   s.running = true;
   in_due_pass = true;
-  ++s.pass;
-  const int64_t pass_start = NowMilliseconds();
+  // A chain of steps with delay 0 runs through in one pass however deep it goes; only a task that
+  // keeps re-creating due tasks forever is cut off, and what is left runs in the next pass.
+  int64_t runs = 0;
+  int64_t now = NowMilliseconds();
   size_t i = 0;
   while (i < s.order.size()) {
     Task* t = s.order[i];
@@ -313,15 +301,15 @@ int64_t RunDueTasks() {
       if (i < s.order.size() && s.order[i] == t) ++i;
       continue;
     }
-    int64_t generation = EffectiveGeneration(*t);
-    if (!t->has_thread && !t->has_run && !t->end_requested && t->due_time <= pass_start && generation <= 1) {
+    if (!t->has_thread && !t->has_run && !t->end_requested && t->due_time <= now) {
+      if (runs == kTaskRunsPerPass) break;
+      ++runs;
       int64_t handle = t->handle;
-      int64_t outer = s.running_generation;
-      s.running_generation = generation;
       t->procedure(handle);
-      s.running_generation = outer;
       // The procedure usually frees its own task; only a task still there is marked.
       if (Task* still = s.tasks.Find(handle); still && !still->end_requested) still->has_run = true;
+      // Each restart compares with the clock as it is now: a long procedure may have let more fall due.
+      now = NowMilliseconds();
       i = 0;
       continue;
     }

@@ -38,10 +38,14 @@ std::recursive_mutex& TaskGroupLock();
 // without a procedure.
 int64_t CreateTask(int64_t number, TaskProcedure procedure, int64_t mode, int64_t delay, int64_t after);
 
+// At most this many procedures run in one pass of RunDueTasks; the rest wait for the next pass.
+inline constexpr int64_t kTaskRunsPerPass = 10000;
+
 // Runs every timer task that is due, in list order, and frees cancelled thread tasks whose thread has
-// ended. Main thread only. A task created during the pass runs in the same pass only when it was due
-// when the pass began and was not itself created by a task created in this pass, so tasks that keep
-// creating due tasks cannot hold the pass forever. Gives 0.
+// ended. Main thread only. A task created during the pass that is already due by the clock's current
+// time runs in the same pass, however deep the chain of creations, so a chain of steps with delay 0
+// plays out in one frame. Tasks that keep creating due tasks forever are stopped by the bound above.
+// Gives 0.
 int64_t RunDueTasks();
 
 void PostTaskInteger(int64_t number, int64_t value);

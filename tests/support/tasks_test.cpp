@@ -119,19 +119,58 @@ TEST_F(TimerTasks, ATaskCreatedDuringAPassAndAlreadyDueRunsInThatPass) {
   EXPECT_EQ(CountTasks(-1), 0);
 }
 
-void Multiplies(int64_t self) {
-  Log().push_back("x");
-  CreateTask(-1, Multiplies, kTimerTask, 0, kAfterLastTask);
-  CreateTask(-1, Multiplies, kTimerTask, 0, kAfterNoTask);
+// A step that schedules the next one with delay 0 after the last task, `depth` times, as the game's
+// chained steps do when an animation needs no wait.
+void ChainsDeeper(int64_t self) {
+  int64_t depth = ReceiveTaskInteger(self, 0, 0);
+  Log().push_back(std::to_string(depth));
+  if (depth > 0) {
+    int64_t next = CreateTask(-1, ChainsDeeper, kTimerTask, 0, kAfterLastTask);
+    PostTaskInteger(next, depth - 1);
+  }
   FreeTask(self);
 }
 
-TEST_F(TimerTasks, TasksThatKeepCreatingDueTasksCannotHoldAPassForever) {
-  CreateTask(-1, Multiplies, kTimerTask, 0, kAfterNoTask);
-  // The first task and the two it creates run; their offspring wait for the next pass.
-  EXPECT_EQ(Pass(0).size(), 3u);
-  EXPECT_EQ(CountTasks(-1), 4);
-  EXPECT_EQ(Pass(0).size(), 4u + 4u * 2u) << "each pass goes one generation deeper, no further";
+TEST_F(TimerTasks, AChainOfDueStepsRunsThroughInOnePassAtAnyDepth) {
+  int64_t first = CreateTask(-1, ChainsDeeper, kTimerTask, 0, kAfterNoTask);
+  PostTaskInteger(first, 6);
+  EXPECT_EQ(Pass(0), (Ran{"6", "5", "4", "3", "2", "1", "0"}));
+  EXPECT_EQ(CountTasks(-1), 0);
+}
+
+FakeClock* slow_clock = nullptr;
+
+// A step whose work takes 50 ms of the clock: what fell due meanwhile runs in the same pass.
+void TakesFiftyMilliseconds(int64_t self) {
+  Log().push_back("slow");
+  slow_clock->Advance(50);
+  FreeTask(self);
+}
+
+TEST_F(TimerTasks, EachRestartOfTheWalkComparesWithTheClockAsItIsThen) {
+  slow_clock = &clock;
+  CreateTask(-1, TakesFiftyMilliseconds, kTimerTask, 0, kAfterNoTask);
+  Step(-1, 1, 30, kAfterNoTask);   // due during the slow step
+  Step(-1, 2, 80, kAfterNoTask);   // due only after this pass
+  EXPECT_EQ(Pass(0), (Ran{"slow", "1"}));
+  EXPECT_EQ(Pass(30), (Ran{"2"}));
+}
+
+// Replaces itself by a task due at once, forever.
+void RecreatesItself(int64_t self) {
+  Log().push_back("x");
+  CreateTask(-1, RecreatesItself, kTimerTask, 0, kAfterNoTask);
+  FreeTask(self);
+}
+
+TEST_F(TimerTasks, ATaskThatKeepsRecreatingItselfIsCutOffByTheRunBound) {
+  CreateTask(-1, RecreatesItself, kTimerTask, 0, kAfterNoTask);
+  Step(-1, 7, 0, kAfterNoTask);
+  Ran ran = Pass(0);
+  ASSERT_EQ(static_cast<int64_t>(ran.size()), kTaskRunsPerPass);
+  EXPECT_EQ(ran[1], "7") << "the other due task still got its turn";
+  EXPECT_EQ(CountTasks(-1), 1);
+  EXPECT_EQ(static_cast<int64_t>(Pass(0).size()), kTaskRunsPerPass) << "the next pass goes on";
 }
 
 TEST_F(TimerTasks, ATaskCreatedInAPassButDueLaterWaits) {

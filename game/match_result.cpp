@@ -1,0 +1,144 @@
+// The result window: score rows, the coins row and the German footnote of the coin settlement.
+#include "game/match_result.h"
+
+#include <string>
+
+#include "game/game_interface.h"
+#include "game/music.h"
+#include "game/scoring.h"
+#include "script/number_text.h"
+#include "support/localisation.h"
+#include "support/text_helpers.h"
+
+namespace {
+
+constexpr std::u16string_view kHighlightColour = u"$40C0FF";
+
+// Result rows by source, in the record's order of points and multipliers.
+constexpr int64_t kPointRows[7] = {140, 141, 142, 143, 146, 145, 144};
+constexpr int64_t kMultiplierRows[7] = {148, 149, 150, 151, 152, 153, 154};
+constexpr int64_t kAttackMultiplierRow = 154;
+constexpr int64_t kPointsRow = 147;
+constexpr int64_t kMultiplierRow = 155;
+constexpr int64_t kFinalScoreRow = 156;
+
+std::u16string Translate(std::u16string_view key) { return TranslateText(key, u"", u"", u""); }
+
+std::u16string Decimal(int64_t value) { return IntegerAsText(value); }
+
+std::u16string Grouped(int64_t value) { return FormatThousands(value, u""); }
+
+void WriteScoreRows(const MatchPlayer& p) {
+  for (size_t k = 0; k < 7; ++k) {
+    int64_t points = p.points_by_source[k];
+    if (points > 0) {
+      SetControlVariable(kPointRows[k], u"Text2", u"+ " + Decimal(points));
+      SetControlVariable(kPointRows[k], u"Color1", kHighlightColour);
+    }
+    int64_t factor = p.multipliers_by_source[k];
+    if (factor > 1) {
+      SetControlVariable(kMultiplierRows[k], u"Text2", u"× " + Decimal(factor));
+      SetControlVariable(kMultiplierRows[k], u"Color1", kHighlightColour);
+      if (kMultiplierRows[k] == kAttackMultiplierRow)
+        SetControlVariable(kAttackMultiplierRow, u"Text1", Decimal(p.attacks) + u". " + Translate(u"attack"));
+    }
+  }
+  SetControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
+  SetControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
+  SetControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
+}
+
+struct Settlement {
+  int64_t coins_per_point;  // the stake per point, rounded
+  int64_t stake;            // coins per point × final score, rounded
+  int64_t net;              // the winner's coins after tax, rounded
+  int64_t tax_percent;      // the tax rate in whole percent, rounded
+};
+
+// The stored fields are 32-bit floats; the arithmetic is done in double and rounded halves to even.
+Settlement Settle(const Match& match, const MatchPlayer& winner, int64_t coins) {
+  double per_point = static_cast<double>(match.coins_per_point);
+  double tax_rate = static_cast<double>(match.tax_rate);
+  double score = static_cast<double>(winner.points) * static_cast<double>(winner.multiplier);
+  return Settlement{FloatToInteger(per_point), FloatToInteger(per_point * score),
+                    FloatToInteger((1.0 - tax_rate) * static_cast<double>(coins)), FloatToInteger(tax_rate * 100.0)};
+}
+
+std::u16string WinnerFootnote(int64_t settlement_case, const Settlement& s) {
+  std::u16string only = u"Du erhältst nur " + Grouped(s.net) + u" Münzen. (Steuerrate: " + Decimal(s.tax_percent) + u"%)";
+  switch (settlement_case) {
+    case kSettlementNormal: return u"* " + only;
+    case kSettlementPayerShort: return u"* Dein Gegner hat weniger Münzen als er zahlen müsste!\n" + only;
+    case kSettlementCappedDouble: return u"* Du kannst deine Münzen nicht mehr als verdoppeln!\n" + only;
+    case kSettlementComputer: return u"* Du erhältst keine Münzen von der künstlichen Intelligenz.";
+    default: return u"";
+  }
+}
+
+void WriteWinnerCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
+  if (coins == 0) {
+    SetControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetControlVariable(kResultFootnote, u"Text", u"");
+    return;
+  }
+  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u"* (×" + Decimal(s.coins_per_point) + u")");
+  SetControlVariable(kResultCoinsRow, u"Text2", u"+ " + Grouped(s.stake));
+  SetControlVariable(kResultFootnote, u"Text", WinnerFootnote(settlement_case, s));
+}
+
+void WriteLoserCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
+  if (coins == 0) {
+    SetControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetControlVariable(kResultFootnote, u"Text", u"");
+    return;
+  }
+  std::u16string cpp = Decimal(s.coins_per_point);
+  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u" (×" + cpp + u")");
+  SetControlVariable(kResultCoinsRow, u"Text2", u"- " + Grouped(s.stake));
+  std::u16string footnote;
+  switch (settlement_case) {
+    case kSettlementNormal: break;
+    case kSettlementPayerShort:
+      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      footnote = u"* Du hast weniger Münzen als zu zahlen müssten!\nDu verlierst alle deine Münzen.";
+      break;
+    case kSettlementCappedDouble:
+      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      footnote = u"* Dein Gegner kann seine Münzen nur verdoppeln!\nDu verlierst nur " + Grouped(coins) + u" Münzen.";
+      break;
+    case kSettlementComputer:
+      footnote = u"* Du verlierst keine Münzen an die künstlichen Intelligenz.";
+      break;
+    default: break;  // an unknown case never leaves the previous match's footnote standing
+  }
+  SetControlVariable(kResultFootnote, u"Text", footnote);
+}
+
+}  // namespace
+
+void WriteMatchResult(const Match& match, int64_t winner, int64_t settlement_case, int64_t coins) {
+  // Any index but 0 is the opponent's, so the title and the rows always speak of the same player.
+  const MatchPlayer& p = match.players[winner == 0 ? 0 : 1];
+  WriteScoreRows(p);
+  Settlement s = Settle(match, p, coins);
+  if (winner == 0) {
+    SetControlVariable(kResultWindow, u"Title", Translate(u"victory") + u"!");
+    WriteWinnerCoins(settlement_case, coins, s);
+  } else {
+    SetControlVariable(kResultWindow, u"Title", Translate(u"defeated") + u"!");
+    WriteLoserCoins(settlement_case, coins, s);
+  }
+}
+
+int64_t ShowMatchResult(int64_t winner, int64_t settlement_case, int64_t coins) {
+  Match& match = CurrentMatch();
+  HideControl(kAttackWindow);
+  match.current_player = winner == 0 ? 0 : 1;
+  ScoreMatch(match, 1);
+  WriteMatchResult(match, winner, settlement_case, coins);
+  ShowControl(kResultWindow);
+  UpdateMusic(-1.0f, kMusicNormal);
+  return 0;
+}
