@@ -123,7 +123,7 @@ int64_t CheckMissionCards(Match& match, int64_t player) {
     ++count;
     // The mission window has four marks; a longer mission still counts, unmarked beyond them.
     if (static_cast<int64_t>(i) < kMissionMarks)
-      SetControlVariable(kMissionFirstMark + static_cast<int64_t>(i), u"Image", PictureImageText(mark));
+      SetGameControlVariable(kMissionFirstMark + static_cast<int64_t>(i), u"Image", PictureImageText(mark));
   }
   if (count == static_cast<int64_t>(cards.size())) p.combo_flags |= kComboMission;
   return count;

@@ -27,7 +27,7 @@ void HideControl(int64_t control) {
 
 bool IsControlHidden(int64_t control) { return Table().control_hidden ? Table().control_hidden(control) : true; }
 
-void SetControlVariable(int64_t control, std::u16string_view name, std::u16string_view text) {
+void SetGameControlVariable(int64_t control, std::u16string_view name, std::u16string_view text) {
   if (Table().set_control_variable) Table().set_control_variable(control, name, text);
 }
 
@@ -35,7 +35,7 @@ std::u16string ControlVariable(int64_t control, std::u16string_view name) {
   return Table().control_variable ? Table().control_variable(control, name) : std::u16string();
 }
 
-void SetControlValue(int64_t control, int64_t value) {
+void SetGameControlValue(int64_t control, int64_t value) {
   if (Table().set_control_value) Table().set_control_value(control, value);
 }
 

@@ -32,20 +32,20 @@ void WriteScoreRows(const MatchPlayer& p) {
   for (size_t k = 0; k < 7; ++k) {
     int64_t points = p.points_by_source[k];
     if (points > 0) {
-      SetControlVariable(kPointRows[k], u"Text2", u"+ " + Decimal(points));
-      SetControlVariable(kPointRows[k], u"Color1", kHighlightColour);
+      SetGameControlVariable(kPointRows[k], u"Text2", u"+ " + Decimal(points));
+      SetGameControlVariable(kPointRows[k], u"Color1", kHighlightColour);
     }
     int64_t factor = p.multipliers_by_source[k];
     if (factor > 1) {
-      SetControlVariable(kMultiplierRows[k], u"Text2", u"× " + Decimal(factor));
-      SetControlVariable(kMultiplierRows[k], u"Color1", kHighlightColour);
+      SetGameControlVariable(kMultiplierRows[k], u"Text2", u"× " + Decimal(factor));
+      SetGameControlVariable(kMultiplierRows[k], u"Color1", kHighlightColour);
       if (kMultiplierRows[k] == kAttackMultiplierRow)
-        SetControlVariable(kAttackMultiplierRow, u"Text1", Decimal(p.attacks) + u". " + Translate(u"attack"));
+        SetGameControlVariable(kAttackMultiplierRow, u"Text1", Decimal(p.attacks) + u". " + Translate(u"attack"));
     }
   }
-  SetControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
-  SetControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
-  SetControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
+  SetGameControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
+  SetGameControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
+  SetGameControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
 }
 
 struct Settlement {
@@ -77,35 +77,35 @@ std::u16string WinnerFootnote(int64_t settlement_case, const Settlement& s) {
 
 void WriteWinnerCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
   if (coins == 0) {
-    SetControlVariable(kResultCoinsRow, u"Text1", u"");
-    SetControlVariable(kResultCoinsRow, u"Text2", u"");
-    SetControlVariable(kResultFootnote, u"Text", u"");
+    SetGameControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetGameControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetGameControlVariable(kResultFootnote, u"Text", u"");
     return;
   }
-  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u"* (×" + Decimal(s.coins_per_point) + u")");
-  SetControlVariable(kResultCoinsRow, u"Text2", u"+ " + Grouped(s.stake));
-  SetControlVariable(kResultFootnote, u"Text", WinnerFootnote(settlement_case, s));
+  SetGameControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u"* (×" + Decimal(s.coins_per_point) + u")");
+  SetGameControlVariable(kResultCoinsRow, u"Text2", u"+ " + Grouped(s.stake));
+  SetGameControlVariable(kResultFootnote, u"Text", WinnerFootnote(settlement_case, s));
 }
 
 void WriteLoserCoins(int64_t settlement_case, int64_t coins, const Settlement& s) {
   if (coins == 0) {
-    SetControlVariable(kResultCoinsRow, u"Text1", u"");
-    SetControlVariable(kResultCoinsRow, u"Text2", u"");
-    SetControlVariable(kResultFootnote, u"Text", u"");
+    SetGameControlVariable(kResultCoinsRow, u"Text1", u"");
+    SetGameControlVariable(kResultCoinsRow, u"Text2", u"");
+    SetGameControlVariable(kResultFootnote, u"Text", u"");
     return;
   }
   std::u16string cpp = Decimal(s.coins_per_point);
-  SetControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u" (×" + cpp + u")");
-  SetControlVariable(kResultCoinsRow, u"Text2", u"- " + Grouped(s.stake));
+  SetGameControlVariable(kResultCoinsRow, u"Text1", Translate(u"coins") + u" (×" + cpp + u")");
+  SetGameControlVariable(kResultCoinsRow, u"Text2", u"- " + Grouped(s.stake));
   std::u16string footnote;
   switch (settlement_case) {
     case kSettlementNormal: break;
     case kSettlementPayerShort:
-      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      SetGameControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
       footnote = u"* Du hast weniger Münzen als zu zahlen müssten!\nDu verlierst alle deine Münzen.";
       break;
     case kSettlementCappedDouble:
-      SetControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
+      SetGameControlVariable(kResultCoinsRow, u"Text1", u"Münzen* (×" + cpp + u")");
       footnote = u"* Dein Gegner kann seine Münzen nur verdoppeln!\nDu verlierst nur " + Grouped(coins) + u" Münzen.";
       break;
     case kSettlementComputer:
@@ -113,7 +113,7 @@ void WriteLoserCoins(int64_t settlement_case, int64_t coins, const Settlement& s
       break;
     default: break;  // an unknown case never leaves the previous match's footnote standing
   }
-  SetControlVariable(kResultFootnote, u"Text", footnote);
+  SetGameControlVariable(kResultFootnote, u"Text", footnote);
 }
 
 }  // namespace
@@ -124,10 +124,10 @@ void WriteMatchResult(const Match& match, int64_t winner, int64_t settlement_cas
   WriteScoreRows(p);
   Settlement s = Settle(match, p, coins);
   if (winner == 0) {
-    SetControlVariable(kResultWindow, u"Title", Translate(u"victory") + u"!");
+    SetGameControlVariable(kResultWindow, u"Title", Translate(u"victory") + u"!");
     WriteWinnerCoins(settlement_case, coins, s);
   } else {
-    SetControlVariable(kResultWindow, u"Title", Translate(u"defeated") + u"!");
+    SetGameControlVariable(kResultWindow, u"Title", Translate(u"defeated") + u"!");
     WriteLoserCoins(settlement_case, coins, s);
   }
 }

@@ -67,12 +67,12 @@ constexpr int64_t kAttackMultiplierRow = 154;
 
 void ResetResultWindow() {
   for (int64_t row : kResultRows) {
-    if (row == kAttackMultiplierRow) SetControlVariable(row, u"Text1", u"3. " + TranslateText(u"attack", u"", u"", u""));
-    SetControlVariable(row, u"Text2", u"");
-    SetControlVariable(row, u"Color1", u"$808080");
+    if (row == kAttackMultiplierRow) SetGameControlVariable(row, u"Text1", u"3. " + TranslateText(u"attack", u"", u"", u""));
+    SetGameControlVariable(row, u"Text2", u"");
+    SetGameControlVariable(row, u"Color1", u"$808080");
   }
   for (int64_t image = kMissionFirstCard; image < kMissionFirstMark + kMissionMarks; ++image)
-    SetControlVariable(image, u"Image", u"-1");
+    SetGameControlVariable(image, u"Image", u"-1");
 }
 
 void PrepareWindows(const Match& match) {

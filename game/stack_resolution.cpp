@@ -54,11 +54,11 @@ bool PickOnStack(Match& match, CardPile& stack) {
     (best == first ? second : first)->stays = 1;
     return true;
   }
-  SetControlVariable(kPickFirstCard, u"Image", PictureImageText(first->definition->Image));
-  SetControlValue(kPickFirstCard, first->card_id);
-  SetControlVariable(kPickSecondCard, u"Image", PictureImageText(second->definition->Image));
-  SetControlValue(kPickSecondCard, second->card_id);
-  SetControlVariable(kPickButton, u"Text", TranslateText(u"pick", u"", u"", u""));
+  SetGameControlVariable(kPickFirstCard, u"Image", PictureImageText(first->definition->Image));
+  SetGameControlValue(kPickFirstCard, first->card_id);
+  SetGameControlVariable(kPickSecondCard, u"Image", PictureImageText(second->definition->Image));
+  SetGameControlValue(kPickSecondCard, second->card_id);
+  SetGameControlVariable(kPickButton, u"Text", TranslateText(u"pick", u"", u"", u""));
   ShowControl(kPickWindow);
   return false;
 }
@@ -171,13 +171,13 @@ void ShowCombinationHint(const CombinationHint& hint) {
   }
   constexpr int64_t kHintPictures = 9;
   for (int64_t k = 0; k < kHintPictures; ++k) {
-    SetControlVariable(kHintFirstPicture + k, u"Image", u"-1");
-    SetControlVariable(kHintFirstPicture + k, u"X", IntegerAsText(x0 + step * k));
+    SetGameControlVariable(kHintFirstPicture + k, u"Image", u"-1");
+    SetGameControlVariable(kHintFirstPicture + k, u"X", IntegerAsText(x0 + step * k));
   }
   for (size_t k = 0; k < hint.pictures.size() && k < kHintPictures; ++k)
-    SetControlVariable(kHintFirstPicture + static_cast<int64_t>(k), u"Image", PictureImageText(hint.pictures[k].graphic));
-  SetControlVariable(kHintText, u"Text", hint.hint);
-  SetControlVariable(kHintWindow, u"Title", hint.name);
+    SetGameControlVariable(kHintFirstPicture + static_cast<int64_t>(k), u"Image", PictureImageText(hint.pictures[k].graphic));
+  SetGameControlVariable(kHintText, u"Text", hint.hint);
+  SetGameControlVariable(kHintWindow, u"Title", hint.name);
   AnimateValue(kHintPanelValue, kHintPanelShownX, 0.5f, nullptr, 0.0f);
 }
 

@@ -66,17 +66,17 @@ void ClearHighlights(Match& match) {
 // X of a window as a fraction of the board's width, rounded to nearest (halves to even).
 void PlaceWindow(int64_t window, double fraction) {
   const Match& match = CurrentMatch();
-  SetControlVariable(window, u"X", IntegerAsText(FloatToInteger(static_cast<double>(match.board_width) * fraction)));
+  SetGameControlVariable(window, u"X", IntegerAsText(FloatToInteger(static_cast<double>(match.board_width) * fraction)));
 }
 
 // The attack window as the tutorial asks it: numbered by the local player's next attack.
 void AskAttack(double fraction) {
   int64_t next_attack = CurrentMatch().players[0].attacks + 1;
   PlaceWindow(kAttackWindow, fraction);
-  SetControlVariable(kAttackWindow, u"Title",
+  SetGameControlVariable(kAttackWindow, u"Title",
                      IntegerAsText(next_attack) + u". " + Translate(u"attack or instant victory"));
-  SetControlVariable(kAttackText, u"Text", Translate(u"should attack " + IntegerAsText(next_attack)));
-  SetControlVariable(kInstantVictoryButton, u"Text", Translate(u"instant victory"));
+  SetGameControlVariable(kAttackText, u"Text", Translate(u"should attack " + IntegerAsText(next_attack)));
+  SetGameControlVariable(kInstantVictoryButton, u"Text", Translate(u"instant victory"));
   ShowControl(kAttackWindow);
 }
 
@@ -154,10 +154,10 @@ void AdvanceTutorial() {
   if (step == 3) step = 4;
   if (step < 1 || step > kLastTutorialStep) return;
   SetGameTutorialStep(step);
-  SetControlValue(kTutorialWindow, step);
-  SetControlVariable(kTutorialWindow, u"Title", Translate(u"tutorial"));
-  SetControlVariable(kTutorialHeadline, u"Text", Translate(u"tutorial headline " + IntegerAsText(step)));
-  SetControlVariable(kTutorialText, u"Text", Translate(u"tutorial " + IntegerAsText(step)));
+  SetGameControlValue(kTutorialWindow, step);
+  SetGameControlVariable(kTutorialWindow, u"Title", Translate(u"tutorial"));
+  SetGameControlVariable(kTutorialHeadline, u"Text", Translate(u"tutorial headline " + IntegerAsText(step)));
+  SetGameControlVariable(kTutorialText, u"Text", Translate(u"tutorial " + IntegerAsText(step)));
   ShowControl(kTutorialNextButton);
   EnableGameControl(kTutorialNextButton);
   RunStepAction(CurrentMatch(), step);
@@ -170,7 +170,7 @@ void StartTutorial() {
   HideControl(kSettingsWindow);
   HideControl(kOnlineWindow);
   ShowControl(kTutorialWindow);
-  SetControlValue(kTutorialWindow, 0);
+  SetGameControlValue(kTutorialWindow, 0);
   AdvanceTutorial();
   CurrentMatch().id = -1;
   SetPickCandidateProcedure(ComputerPick);
