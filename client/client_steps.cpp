@@ -4,7 +4,11 @@
 #include <array>
 
 #include "client/client_session.h"
+#include "client/control_reactions.h"
+#include "client/login_tasks.h"
+#include "client/offline_game.h"
 #include "client/resources.h"
+#include "client/server_connection.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
@@ -24,7 +28,7 @@ ClientStepTable& StepTable() {
   return table;
 }
 
-std::array<ControlEventHandler, kControlCount> control_handlers{};
+std::array<ControlEventHandler, kControlCount> control_handlers = ControlReactions();
 
 void CreateLocks() {
   TaskListLock();
@@ -70,6 +74,10 @@ ClientStepTable DefaultClientSteps() {
   steps.next_control_event = TakeNextControlEvent;
   steps.run_due_tasks = RunTasksThatAreDue;
   steps.any_task_exists = AnyTaskExists;
+  steps.collect_task_results = CollectLoginResults;
+  steps.left_button_released = HandCardRelease;
+  steps.poll_server = PollServer;
+  steps.tutorial_frame_step = RunTutorialFrameStep;
   // Until the frame end draws the game and the rest, a frame is the control trees.
   steps.draw_frame = DrawControls;
   return steps;

@@ -17,6 +17,8 @@ struct ShellPlatform {
   bool (*open_window)(int width, int height, std::u16string_view title) = OpenMainWindow;
   void (*add_shortcut)(int virtual_key, int item) = AddWindowShortcut;
   bool (*open_surface)() = OpenWindowSurface;
+  void (*close_surface)() = CloseWindowSurface;
+  void (*minimise_window)() = MinimiseMainWindow;
   bool (*poll_event)(WindowEvent& event) = PollWindowEvent;
   void (*mouse_desktop)(int& x, int& y) = MouseDesktopPosition;
   void (*window_position)(int& x, int& y) = MainWindowPosition;

@@ -36,8 +36,13 @@ cmake --preset tsan >/dev/null
 if ninja -C build/tsan -t targets all | grep -q '^tests_support:'; then
   cmake --build --preset tsan --target tests_support -- -j"$jobs"
 fi
+if ninja -C build/tsan -t targets all | grep -q '^tests_client:'; then
+  cmake --build --preset tsan --target tests_client -- -j"$jobs"
+fi
 step "test tsan"
 ctest --preset tsan -j"$jobs" -L '^support$' --no-tests=ignore
+# The login and registration workers against the loopback server.
+ctest --preset tsan -j"$jobs" -L '^client$' -R '^LoginTasks\.' --no-tests=ignore
 
 step "build fuzz"
 cmake --preset fuzz >/dev/null

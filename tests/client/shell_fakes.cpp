@@ -19,6 +19,8 @@ bool OpenSurface() {
   fake->log.push_back("open_surface");
   return true;
 }
+void CloseSurface() { fake->log.push_back("close_surface"); }
+void Minimise() { fake->log.push_back("minimise_window"); }
 bool Poll(WindowEvent& event) {
   if (fake->events.empty()) return false;
   event = fake->events.front();
@@ -61,6 +63,8 @@ ScopedFakeShell::ScopedFakeShell() : saved_platform_(CurrentShellPlatform()), sa
   p.open_window = OpenWindow;
   p.add_shortcut = AddShortcut;
   p.open_surface = OpenSurface;
+  p.close_surface = CloseSurface;
+  p.minimise_window = Minimise;
   p.poll_event = Poll;
   p.mouse_desktop = MouseDesktop;
   p.window_position = WindowPosition;

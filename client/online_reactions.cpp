@@ -1,0 +1,93 @@
+// The online window (its two pages, the login, the guest login, the registration), the validation
+// window and the progress window's button.
+#include "client/client_messages.h"
+#include "client/client_session.h"
+#include "client/control_numbers.h"
+#include "client/interface_access.h"
+#include "client/login_tasks.h"
+#include "client/progress_window.h"
+#include "client/reactions.h"
+#include "client/server_connection.h"
+#include "gui/control.h"
+
+namespace {
+
+constexpr int64_t kLoginName = 113;
+constexpr int64_t kLoginPassword = 114;
+constexpr int64_t kRegisterName = 117;
+constexpr int64_t kRegisterPassword = 118;
+constexpr int64_t kRegisterMail = 119;
+constexpr int64_t kValidationCode = 167;
+constexpr int64_t kMatchListWindow = control::kMatchListWindow;
+
+std::u16string TextOf(int64_t control) { return GetControlVariable(control, u"Text"); }
+
+}  // namespace
+
+void OnOnlinePage(int64_t, const std::u16string&) {
+  // The registration page needs more room than the login page.
+  switch (ReadNumber(control::kOnlinePages, u"State")) {
+    case 0:
+      SetText(control::kOnlineWindow, u"Height", u"280");
+      SetText(control::kOnlinePages, u"Height", u"180");
+      break;
+    case 1:
+      SetText(control::kOnlineWindow, u"Height", u"370");
+      SetText(control::kOnlinePages, u"Height", u"270");
+      break;
+    default:
+      break;
+  }
+}
+
+void OnGuestButton(int64_t, const std::u16string&) {
+  // The guest sends an empty name and an empty digest, not the digest of an empty password.
+  StartLogin(u"", u"");
+}
+
+void OnLoginButton(int64_t, const std::u16string&) {
+  const std::u16string name = TextOf(kLoginName);
+  Session().LoginName = name;
+  StartLogin(name, PasswordDigest(TextOf(kLoginPassword)));
+}
+
+void OnTransmitButton(int64_t, const std::u16string&) {
+  StartRegistration(TextOf(kRegisterName), PasswordDigest(TextOf(kRegisterPassword)), TextOf(kRegisterMail));
+}
+
+void OnValidationClosed(int64_t, const std::u16string&) {
+  Hide(control::kValidationWindow);
+  Enable(control::kOnlineWindow, true);
+}
+
+void OnVerifyButton(int64_t, const std::u16string&) {
+  if (!Connected()) return;
+  Enable(control::kValidationWindow, false);
+  ShowProgress(kProgressValidation, u"", Tr(u"checking validation code") + u"...");
+  // A failed send gives the connection up and says so in the progress window.
+  SendValidationRequest(TextOf(kValidationCode));
+}
+
+void OnProgressButton(int64_t, const std::u16string&) {
+  switch (GetControlValue(control::kProgressWindow)) {
+    case kProgressJoinRequest:
+      SendCancelJoinRequest();
+      Enable(kMatchListWindow, true);
+      break;
+    case kProgressLogin:
+      Enable(control::kOnlineWindow, true);
+      CancelServerTask(kLoginTask);
+      break;
+    case kProgressValidation:
+      Enable(control::kValidationWindow, true);
+      break;
+    case kProgressRegistration:
+      Enable(control::kOnlineWindow, true);
+      CancelServerTask(kRegistrationTask);
+      break;
+    default:
+      break;
+  }
+  Enable(kMatchListWindow, true);
+  HideProgress();
+}

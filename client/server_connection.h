@@ -1,0 +1,21 @@
+// The server connection seen from the main loop: the poll that takes at most one complete message a
+// frame, and giving up a connection that was lost.
+//
+// The poll runs only while no task of any kind exists, so a login or registration worker never stores
+// the connection while the main thread reads it, and every deferred game step has played before the
+// next message is read. Waiting data is taken before a loss is acted on, so a server's last reply
+// before it closes is still handled.
+#pragma once
+
+#include <cstdint>
+
+// Once per frame: when connected and no task exists, takes what the connection has and dispatches
+// one complete message (freed afterwards); a lost connection is given up.
+void PollServer();
+
+// Closes the session's connection (its unfinished frame goes with it), clears it, and shows
+// "connection to server lost" with "ok" in the progress window, which then cancels nothing.
+void GiveUpConnection();
+
+// Whether the session has a connection.
+bool Connected();

@@ -1,0 +1,202 @@
+// The settings window: opening it with the session's values, the previews its controls give at once
+// (language, window size label, sound switch, volume samples, music volume), closing it without
+// applying (the previews are undone), and applying (stored, saved, display or sounds rebuilt).
+#include <vector>
+
+#include "client/client_session.h"
+#include "client/configuration.h"
+#include "client/control_numbers.h"
+#include "client/control_reactions.h"
+#include "client/display.h"
+#include "client/interface_access.h"
+#include "client/reactions.h"
+#include "client/resources.h"
+#include "client/shell_platform.h"
+#include "client/sounds.h"
+#include "client/window_sizes.h"
+#include "game/game_sound.h"
+#include "game/music.h"
+#include "gui/control.h"
+#include "gui/control_events.h"
+#include "gui/graphic.h"
+#include "gui/typeface.h"
+#include "platform/sound.h"
+#include "script/number_text.h"
+#include "support/localisation.h"
+
+namespace {
+
+constexpr int64_t kSettingsWindow = 46;
+constexpr int64_t kGameTipsSwitch = 48;
+constexpr int64_t kLanguageGroup = 49;
+constexpr int64_t kLanguageSelect = 50;
+constexpr int64_t kVideoGroup = 51;
+constexpr int64_t kWindowSizeSlider = 52;
+constexpr int64_t kWindowSizeText = 53;
+constexpr int64_t kVolumeGroup = 55;
+constexpr int64_t kSoundSwitch = 56;
+constexpr int64_t kEffectsSlider = 57;
+constexpr int64_t kVoiceSlider = 58;
+constexpr int64_t kMusicSlider = 59;
+
+// A volume of the settings (0..1) as a slider's percent, halves to even.
+int64_t Percent(float volume) { return FloatToInteger(100.0 * static_cast<double>(volume)); }
+
+std::u16string SizeText(int64_t packed) {
+  return IntegerAsText(PackedWidth(packed)) + u" × " + IntegerAsText(PackedHeight(packed));
+}
+
+// The language entry item `item` of the select stands for; nullptr for none.
+const LanguageEntry* LanguageOfItem(int64_t item) {
+  if (item < 0 || item >= ItemCount(kLanguageSelect)) return nullptr;
+  const int64_t entry = GetItemValue(kLanguageSelect, item);
+  const std::vector<LanguageEntry>& languages = Session().Languages;
+  if (entry < 0 || entry >= static_cast<int64_t>(languages.size())) return nullptr;
+  return &languages[static_cast<size_t>(entry)];
+}
+
+std::u16string Stem(std::u16string_view file) {
+  const size_t dot = file.rfind(u'.');
+  return std::u16string(dot == std::u16string_view::npos ? file : file.substr(0, dot));
+}
+
+void LoadLanguageFile(std::u16string_view file) {
+  ClientSession& session = Session();
+  LoadLanguages(file, session.Language, session.Languages);
+}
+
+void StopEverySound() {
+  SoundService& sound = CurrentSoundService();
+  for (int64_t number = kSoundPull; number <= kMusicResult; ++number) sound.StopSound(number);
+}
+
+// A volume slider's sample: the sound that plays takes the new volume, else it plays once at it.
+void PlaySample(int64_t number, int64_t slider) {
+  SoundService& sound = CurrentSoundService();
+  if (!sound.SoundExists(number)) return;
+  const int volume = static_cast<int>(ReadNumber(slider, u"State"));
+  if (sound.SoundState(number) == kSoundPlaying) {
+    sound.SetSoundVolume(number, volume);
+  } else {
+    sound.PlaySound(number, 0, volume);
+  }
+}
+
+float SliderVolume(int64_t slider) { return static_cast<float>(ReadNumber(slider, u"State")) / 100.0f; }
+
+// A new window size: every picture and typeface goes, the window and the surface open again at the
+// size, and every resource and window is loaded and built again.
+void ApplyNewWindowSize(int64_t index) {
+  ClientSession& session = Session();
+  const int64_t packed = SelectWindowSize(index);
+  session.Width = PackedWidth(packed);
+  session.Height = PackedHeight(packed);
+  FreeGraphic(-1);
+  FreeTypeface(-1);
+  if (CurrentShellPlatform().close_surface) CurrentShellPlatform().close_surface();
+  ApplyDisplaySize(false);
+}
+
+}  // namespace
+
+void OpenSettingsWindow() {
+  const ClientSession& session = Session();
+  // Window size and language change only from the main menu: no lobby list or match is lost.
+  const bool from_menu = !IsHidden(control::kMainMenuWindow);
+  Enable(kVideoGroup, from_menu);
+  Enable(kLanguageGroup, from_menu);
+  Hide(control::kOnlineWindow);
+
+  const int64_t index = FindWindowSizeIndex(session.Width, session.Height) - 1;
+  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(index)));
+  SetNumber(kWindowSizeSlider, u"State", index);
+  SetControlValue(kWindowSizeSlider, ReadNumber(kWindowSizeSlider, u"State"));
+
+  SetNumber(kSoundSwitch, u"State", session.SoundEnabled);
+  Enable(kVolumeGroup, session.SoundEnabled != 0);
+  SetNumber(kEffectsSlider, u"State", Percent(session.EffectVolume));
+  SetNumber(kVoiceSlider, u"State", Percent(session.VoiceVolume));
+  SetNumber(kMusicSlider, u"State", Percent(session.MusicVolume));
+  SetNumber(kGameTipsSwitch, u"State", session.GameTips);
+  Show(kSettingsWindow);
+}
+
+void OnSettingsClosed(int64_t, const std::u16string&) {
+  ClientSession& session = Session();
+  Hide(kSettingsWindow);
+  if (session.SoundAvailable) {
+    if (session.SoundEnabled) {
+      SetMusicVolume(session.MusicVolume);
+    } else {
+      StopEverySound();
+    }
+  }
+  // A previewed language is undone by building everything in the configured one again.
+  const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State"));
+  if (chosen != nullptr && Stem(chosen->file) != session.Language) {
+    LoadLanguageFile(session.Language + u".xml");
+    RebuildInterfaceNow();
+  }
+}
+
+void OnApply(int64_t, const std::u16string&) {
+  ClientSession& session = Session();
+  session.SoundEnabled = ReadNumber(kSoundSwitch, u"State");
+  session.EffectVolume = SliderVolume(kEffectsSlider);
+  session.VoiceVolume = SliderVolume(kVoiceSlider);
+  session.MusicVolume = SliderVolume(kMusicSlider);
+  session.GameTips = ReadNumber(kGameTipsSwitch, u"State");
+
+  const int64_t index = ReadNumber(kWindowSizeSlider, u"State");
+  if (index != GetControlValue(kWindowSizeSlider)) {
+    ApplyNewWindowSize(index);
+    // Every control that queued an event in this pass is gone.
+    ClearEventQueue();
+  } else if (session.SoundAvailable && session.SoundEnabled && !CurrentSoundService().SoundExists(kMusicGame)) {
+    // Sound was off until now, so its sounds were never loaded.
+    LoadSounds(ResourceFolder());
+  }
+
+  // Read after a rebuild, which chose the configured language again.
+  if (const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State")))
+    session.Language = Stem(chosen->file);
+  Hide(kSettingsWindow);
+  SaveConfiguration();
+}
+
+void OnLanguageChosen(int64_t, const std::u16string&) {
+  const int64_t item = ReadNumber(kLanguageSelect, u"State");
+  const LanguageEntry* chosen = LanguageOfItem(item);
+  if (chosen == nullptr) return;
+  // A copy: building again does not touch the list, but the entry must not depend on that.
+  const std::u16string file = chosen->file;
+  LoadLanguageFile(file);
+  RebuildInterfaceNow();
+  Show(kSettingsWindow);
+  SetNumber(kLanguageSelect, u"State", item);
+}
+
+void OnWindowSizeSlider(int64_t, const std::u16string&) {
+  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(ReadNumber(kWindowSizeSlider, u"State"))));
+}
+
+void OnSoundSwitch(int64_t, const std::u16string&) {
+  switch (ReadNumber(kSoundSwitch, u"State")) {
+    case 0:
+      Enable(kVolumeGroup, false);
+      StopEverySound();
+      break;
+    case 1:
+      Enable(kVolumeGroup, true);
+      LoadSounds(ResourceFolder());
+      // Sound is not switched on until the settings are applied, so the preview plays regardless.
+      UpdateMusic(SliderVolume(kMusicSlider), kMusicForced);
+      break;
+    default:
+      break;
+  }
+}
+
+void OnEffectsVolume(int64_t, const std::u16string&) { PlaySample(kSoundMove, kEffectsSlider); }
+void OnVoiceVolume(int64_t, const std::u16string&) { PlaySample(kSpeechAKiss, kVoiceSlider); }
+void OnMusicVolume(int64_t, const std::u16string&) { SetMusicVolume(SliderVolume(kMusicSlider)); }

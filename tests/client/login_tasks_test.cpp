@@ -1,0 +1,359 @@
+// The login and the registration against the scripted server over loopback, through the buttons of the
+// built interface: the requests' bytes, the progress window at each stage, the reply, and cancelling
+// before the connect, after it, and after the send; a failed send, a server that never answers, an
+// unusable port. Run under the thread sanitizer as well.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "client/client_session.h"
+#include "client/client_steps.h"
+#include "client/control_numbers.h"
+#include "client/login_tasks.h"
+#include "client/server_connection.h"
+#include "game/match.h"
+#include "gui/control.h"
+#include "platform/core/tcp.h"
+#include "platform/core/utf.h"
+#include "support/tasks.h"
+#include "tests/client/reaction_fixture.h"
+#include "tests/client/test_server.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// MD5 of "secret" in lower-case hexadecimal.
+constexpr const char* kSecretDigest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes Text(std::string_view utf8) {
+  Bytes bytes(utf8.begin(), utf8.end());
+  bytes.push_back(0);
+  return bytes;
+}
+const Bytes kVersion{0x00, 0x01, 0x04, 0x00};
+
+// Holds a worker at one stage until released; the test learns when it got there.
+class Gate {
+ public:
+  void Arrive() {
+    std::unique_lock lock(mutex_);
+    arrived_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+  }
+  bool WaitForArrival() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return arrived_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool arrived_ = false;
+  bool released_ = false;
+};
+
+Gate* gate = nullptr;
+int64_t gate_stage = 0;
+std::atomic<int> connects{0};
+
+class LoginTasks : public BuiltInterface {
+ protected:
+  TestServer server;
+  Gate held;
+
+  void SetUp() override {
+    BuiltInterface::SetUp();
+    Session().ServerPort = server.port();
+    connects = 0;
+    CurrentLoginWorkerServices().connect = [](std::string_view host, int64_t port) {
+      ++connects;
+      return TcpConnect(host, port);
+    };
+  }
+  void TearDown() override {
+    held.Release();
+    BuiltInterface::TearDown();
+    gate = nullptr;
+  }
+
+  // Holds the next worker at `stage`.
+  void HoldAt(int64_t stage) {
+    gate = &held;
+    gate_stage = stage;
+    CurrentLoginWorkerServices().reached = [](int64_t, int64_t stage) {
+      if (gate != nullptr && stage == gate_stage) gate->Arrive();
+    };
+  }
+
+  void Login(std::u16string_view name, std::u16string_view password) {
+    SetControlVariable(113, u"Text", name);
+    SetControlVariable(114, u"Text", password);
+    HandleControlEvent(115, u"Click");
+  }
+
+  // Runs the frame phase's steps (tasks, task results, server poll) until `done`; false after 5 s.
+  bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000; ++i) {
+      RunTasksAndCollect();
+      PollServer();
+      if (done()) return true;
+      SleepMilliseconds(1);
+    }
+    return false;
+  }
+  // Runs the frame phase's steps for a while.
+  void Pump(int milliseconds) {
+    for (int i = 0; i < milliseconds; ++i) {
+      RunTasksAndCollect();
+      PollServer();
+      SleepMilliseconds(1);
+    }
+  }
+  // Waits for the worker and collects its result.
+  void Collect(int64_t task) {
+    ASSERT_TRUE(WaitForWorker(task));
+    RunTasksAndCollect();
+    EXPECT_EQ(FindTask(task), 0) << "collected and freed";
+  }
+};
+
+TEST_F(LoginTasks, TheLoginSendsNameDigestAndVersionAndItsReplyOpensTheLobby) {
+  HandleControlEvent(88, u"Click");
+  EXPECT_TRUE(Shown(control::kOnlineWindow));
+  Login(u"Jörg", u"secret");
+  EXPECT_EQ(Utf16ToUtf8(Session().LoginName), "Jörg");
+  EXPECT_TRUE(Disabled(control::kOnlineWindow));
+  EXPECT_TRUE(Shown(control::kProgressWindow));
+  EXPECT_EQ(Value(control::kProgressWindow), kProgressLogin);
+  EXPECT_EQ(Var(control::kProgressWindow, u"Title"), "Log in");
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Connecting to the server...");
+  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "Cancel");
+
+  ASSERT_TRUE(server.Accept());
+  const auto request = server.Receive();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request, Concat({{3}, Text("J\xC3\xB6rg"), Text(kSecretDigest), kVersion}));
+
+  // While the worker's task exists nothing is read from the connection.
+  Collect(kLoginTask);
+  EXPECT_NE(Session().Connection, 0);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Logging in...");
+  EXPECT_TRUE(Shown(control::kProgressWindow));
+
+  server.Send(server_message::LoginAccepted(42, "Jörg", 3, 1, 1234567, 29999));
+  ASSERT_TRUE(Until([] { return !Shown(control::kProgressWindow); }));
+  for (int64_t window : {control::kProfileWindow, control::kPlayerListWindow, control::kMatchListWindow,
+                         control::kChatWindow})
+    EXPECT_TRUE(Shown(window)) << window;
+  EXPECT_FALSE(Shown(control::kMainMenuWindow));
+  EXPECT_FALSE(Shown(control::kOnlineWindow));
+  EXPECT_EQ(OwnProfile().id, 42);
+}
+
+TEST_F(LoginTasks, TheGuestSendsTwoEmptyTextsAndKeepsTheLoginName) {
+  Session().LoginName = u"anna";
+  HandleControlEvent(116, u"Click");
+  ASSERT_TRUE(server.Accept());
+  const auto request = server.Receive();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request, (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00}));
+  EXPECT_EQ(Utf16ToUtf8(Session().LoginName), "anna");
+}
+
+TEST_F(LoginTasks, RegistrationThenValidationWithTheCodeTheServerSent) {
+  HandleControlEvent(112, u"Change");  // still the login page: nothing to resize
+  SetControlVariable(112, u"State", u"1");
+  HandleControlEvent(112, u"Change");
+  EXPECT_EQ(Var(control::kOnlineWindow, u"Height"), "370");
+  EXPECT_EQ(Var(control::kOnlinePages, u"Height"), "270");
+
+  SetControlVariable(117, u"Text", u"Ann (2)");
+  SetControlVariable(118, u"Text", u"secret");
+  SetControlVariable(119, u"Text", u"ann@example.org");
+  HandleControlEvent(120, u"Click");
+  EXPECT_EQ(Value(control::kProgressWindow), kProgressRegistration);
+  EXPECT_EQ(Var(control::kProgressWindow, u"Title"), "Register");
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Connecting to the server...");
+
+  ASSERT_TRUE(server.Accept());
+  const auto request = server.Receive();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request, Concat({{1}, Text("Ann (2)"), Text(kSecretDigest), Text("ann@example.org"), kVersion}));
+  Collect(kRegistrationTask);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registering...");
+
+  server.Send(server_message::RegisterReply(1));
+  ASSERT_TRUE(Until([] { return Shown(control::kValidationWindow); }));
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+
+  SetControlVariable(167, u"Text", u"K7-Q");
+  HandleControlEvent(168, u"Click");
+  EXPECT_TRUE(Disabled(control::kValidationWindow));
+  EXPECT_EQ(Value(control::kProgressWindow), kProgressValidation);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Checking the validation code...");
+  const auto validation = server.Receive();
+  ASSERT_TRUE(validation);
+  EXPECT_EQ(*validation, Concat({{2}, Text("K7-Q")}));
+
+  server.Send(server_message::ValidationReply(1));
+  ASSERT_TRUE(Until([] { return !Shown(control::kValidationWindow); }));
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registration successful!");
+  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  EXPECT_EQ(Var(control::kOnlinePages, u"State"), "0");
+}
+
+TEST_F(LoginTasks, ARefusedLoginShowsTheReasonAndTheNextLoginReusesTheConnection) {
+  Login(u"anna", u"wrong");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kLoginTask);
+  server.Send(server_message::LoginRefused("wrong password"));
+  ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+  const int64_t connection = Session().Connection;
+
+  HandleControlEvent(129, u"Click");
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+
+  Login(u"anna", u"secret");
+  const auto again = server.Receive();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, Concat({{3}, Text("anna"), Text(kSecretDigest), kVersion}));
+  Collect(kLoginTask);
+  EXPECT_EQ(connects, 1) << "one connect for both logins";
+  EXPECT_EQ(Session().Connection, connection);
+}
+
+TEST_F(LoginTasks, CancelBeforeTheConnectConnectsNothingAndSendsNothing) {
+  HoldAt(kStageBeforeConnect);
+  const int64_t worker = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+  ASSERT_TRUE(held.WaitForArrival());
+  HandleControlEvent(129, u"Click");
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  EXPECT_EQ(Value(control::kProgressWindow), kProgressNothing);
+  EXPECT_EQ(FindTask(kLoginTask), 0);
+
+  held.Release();
+  ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; })) << "the cancelled worker is freed";
+  EXPECT_EQ(connects, 0);
+  EXPECT_FALSE(server.Accept(100));
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_FALSE(Shown(control::kProgressWindow)) << "a cancelled task is never collected";
+}
+
+TEST_F(LoginTasks, CancelAfterTheConnectSendsNothingAndKeepsNoConnection) {
+  HoldAt(kStageBeforeSend);
+  const int64_t worker = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+  ASSERT_TRUE(held.WaitForArrival());
+  ASSERT_TRUE(server.Accept());
+  HandleControlEvent(129, u"Click");
+  held.Release();
+  ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; }));
+  EXPECT_FALSE(server.Receive(1000)) << "the worker closed its connection without a request";
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+}
+
+TEST_F(LoginTasks, CancelAfterTheSendIgnoresTheReply) {
+  Login(u"anna", u"secret");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kLoginTask);
+  HandleControlEvent(129, u"Click");
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+
+  // The answer comes anyway: nobody waits for it, so it logs nobody in.
+  server.Send(server_message::LoginAccepted(42, "anna", 0, 0, 0, 0));
+  server.Send(server_message::ChatLine("after"));
+  ASSERT_TRUE(Until([] { return ItemText(control::kChatList, 0) == "after\t"; }));
+  EXPECT_FALSE(Shown(control::kProfileWindow));
+  EXPECT_TRUE(Shown(control::kMainMenuWindow));
+  EXPECT_EQ(OwnProfile().id, 0);
+}
+
+TEST_F(LoginTasks, CancelBetweenTheSendAndTheCollectionClosesTheNewConnection) {
+  Login(u"anna", u"secret");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  ASSERT_TRUE(WaitForWorker(kLoginTask));
+  HandleControlEvent(129, u"Click");
+  RunTasksAndCollect();
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_FALSE(server.Receive(1000)) << "closed: the request's reply has nowhere to go";
+}
+
+TEST_F(LoginTasks, AFailedSendShowsConnectionFailed) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  close(ends[1]);
+  Session().Connection = TcpAdopt(ends[0]);
+  TcpAbort(Session().Connection);
+  Login(u"anna", u"secret");
+  Collect(kLoginTask);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Could not connect to the server.");
+  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+  EXPECT_EQ(connects, 0) << "the session's connection was used";
+}
+
+TEST_F(LoginTasks, AServerThatNeverAnswersLeavesTheWindowWaitingUntilCancelled) {
+  Login(u"anna", u"secret");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kLoginTask);
+  Pump(300);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Logging in...");
+  EXPECT_TRUE(Shown(control::kProgressWindow));
+  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "Cancel");
+  HandleControlEvent(129, u"Click");
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+}
+
+TEST_F(LoginTasks, APortOutsideItsRangeFailsWithoutAConnect) {
+  for (int64_t port : {int64_t{0}, int64_t{-5}, int64_t{65536}, int64_t{1} << 40}) {
+    SCOPED_TRACE(port);
+    Session().ServerPort = port;
+    Login(u"anna", u"secret");
+    Collect(kLoginTask);
+    EXPECT_EQ(Var(control::kProgressText, u"Text"), "Could not connect to the server.");
+    EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+    HandleControlEvent(129, u"Click");
+  }
+  EXPECT_EQ(connects, 0);
+  EXPECT_EQ(CountTasks(-1), 0);
+}
+
+TEST_F(LoginTasks, StartingTheTutorialEndsALoginOnItsWay) {
+  HoldAt(kStageBeforeSend);
+  const int64_t worker = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+  ASSERT_TRUE(held.WaitForArrival());
+  ASSERT_TRUE(server.Accept());
+  HandleControlEvent(87, u"Click");
+  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_EQ(FindTask(kLoginTask), 0);
+  held.Release();
+  ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; }));
+  EXPECT_FALSE(server.Receive(1000));
+  EXPECT_EQ(Session().Connection, 0);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The real program and the scripted server, clicked through under a virtual display: the main menu's
+// online button, the guest login, the lobby filling with players and matches, a chat line typed, sent
+// and shown, creating a match, the server opening it, the match against the computer player, the
+// opening draw's pick; then the close request ends the program with 0 (and, in the sanitizer build,
+// without a report).
+//
+// Every click is checked by what the server receives because of it, so a window that was not where the
+// design puts it, or not shown, fails the walk at that step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/close_request.h"
+#include "tests/client/program_support.h"
+#include "tests/client/test_server.h"
+#include "tests/client/window_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+namespace sm = server_message;
+
+bool NeedsDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
+}
+
+// Light pixels (every channel at least 200) in a rectangle of the window.
+int BrightIn(const std::string& window, int x0, int y0, int x1, int y1) {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  if (!CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return -1;
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+      count += rgb[k] >= 200 && rgb[k + 1] >= 200 && rgb[k + 2] >= 200 ? 1 : 0;
+    }
+  return count;
+}
+
+class Walk {
+ public:
+  explicit Walk(std::string window) : window_(std::move(window)) {
+    const auto geometry = WindowGeometry(window_);
+    x_ = geometry.at("X");
+    y_ = geometry.at("Y");
+  }
+  // A click at a point of the window's inner area (the design's coordinates at 1600 x 900).
+  void Click(int x, int y) const {
+    Shell("timeout 5 xdotool windowraise " + window_ + " mousemove " + std::to_string(x_ + x) + " " +
+          std::to_string(y_ + y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
+  }
+  void Type(const std::string& text) const {
+    Shell("timeout 5 xdotool windowfocus --sync " + window_ + " type --delay 40 '" + text + "'");
+  }
+  void Key(const std::string& key) const { Shell("timeout 5 xdotool windowfocus --sync " + window_ + " key " + key); }
+
+ private:
+  std::string window_;
+  long x_ = 0, y_ = 0;
+};
+
+// Waits until the condition holds (frames need time to show what the program got).
+template <typename Condition>
+bool Eventually(Condition done, std::chrono::milliseconds limit = 5s) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+TEST(OnlineWalkProgram, LoginLobbyChatCreateTheOpeningAndClose) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
+  TemporaryFolder folder;
+  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  TestServer server;
+  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
+                 "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +
+                     std::to_string(server.port()) +
+                     "\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
+  const std::string errors = folder.path() + "/stderr.txt";
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid(), 20s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+  const Walk walk(window);
+
+  // The main menu's online button (200 x 30 around (210, 457)), then the guest button of the online
+  // window (150 x 30 around (1065, 412)). Until the logo has gone nothing answers: tried again.
+  bool connected = false;
+  for (int attempt = 0; attempt < 40 && !connected; ++attempt) {
+    walk.Click(210, 457);
+    walk.Click(1065, 412);
+    connected = server.Accept(500);
+  }
+  ASSERT_TRUE(connected) << ReadFileBytes(errors);
+  EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
+
+  // The lobby: the players' list (its rows in 360 x 515 from (1200, 85)) and the matches' list (from
+  // (40, 140)) fill from the server's updates.
+  server.Send(sm::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
+  std::this_thread::sleep_for(500ms);
+  const int players_before = BrightIn(window, 1200, 111, 1560, 200);
+  const int matches_before = BrightIn(window, 40, 166, 1140, 240);
+  server.Send(sm::PlayerUpdate({{0x61, 7, "Bea", 0, 0, 200, 900}, {0x61, 8, "Carl", 0, 0, 1200, 70000}}));
+  server.Send(sm::MatchUpdate({{11, 100.0f, 0, {2, 7, "Bea", 200, 900}, {0, 0, "", 0, 0}},
+                               {12, 500.0f, 0, {2, 8, "Carl", 1200, 70000}, {0, 0, "", 0, 0}}}));
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 1200, 111, 1560, 200) > players_before + 100; }))
+      << "two players listed";
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 40, 166, 1140, 240) > matches_before + 100; }))
+      << "two matches listed";
+
+  // A chat line: the input (x 400..1460 at y 825), typed, sent with Return, shown once the server
+  // sends it back (the list's rows from (400, 700)).
+  walk.Click(500, 825);
+  walk.Type("hello");
+  walk.Key("Return");
+  const auto chat = server.Receive();
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(*chat, (Bytes{9, 'h', 'e', 'l', 'l', 'o', 0}));
+  const int chat_before = BrightIn(window, 400, 700, 1560, 800);
+  server.Send(sm::ChatLine("Guest: hello"));
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 400, 700, 1560, 800) > chat_before + 50; }))
+      << "the line is shown";
+
+  // Create a match: the create button of the matches' window (160 x 30 around (120, 105)), then the
+  // create window's button (150 x 30 around (800, 497)) with the configured stake of 50 per point.
+  walk.Click(120, 105);
+  walk.Click(800, 497);
+  const auto create = server.Receive();
+  ASSERT_TRUE(create);
+  EXPECT_EQ(*create, (Bytes{10, 0x00, 0x00, 0x48, 0x42}));
+
+  // The server opens it: the waiting window's button plays against the computer (200 x 30 around
+  // (800, 492)); the opening draw follows, and its first pick (100 x 30 around (560, 530)) is sent.
+  server.Send(sm::CreateMatchReply(1));
+  server.Send(sm::MatchOpened(31, 50.0f, 0.1f, 0));
+  server.Send(sm::MatchUpdate({{31, 50.0f, 0, {2, 42, "Guest", 0, 25000}, {0, 0, "", 0, 0}}}));
+  std::this_thread::sleep_for(700ms);
+  walk.Click(800, 492);
+  const auto computer = server.Receive();
+  ASSERT_TRUE(computer);
+  EXPECT_EQ(*computer, (Bytes{20}));
+  server.Send(Payload(17));
+  std::this_thread::sleep_for(700ms);
+  walk.Click(560, 530);
+  const auto pick = server.Receive();
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(*pick, (Bytes{18, 1}));
+  walk.Click(680, 530);
+  EXPECT_TRUE(server.Silent(500)) << "one pick per draw";
+
+  // Closing ends the program with 0 and sends nothing.
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
+  EXPECT_TRUE(server.Silent(100));
+  const std::string report = ReadFileBytes(errors);
+  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
+  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A test fixture with the whole interface built from the shipped design and the English language file,
+// headless: recording surface, fake sound, recording report window, fake clock, real controls. Tasks,
+// the match, the session and the connection are cleaned up afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/testing/fake_sound.h"
+#include "platform/testing/recording_report.h"
+#include "platform/testing/recording_surface.h"
+
+class BuiltInterface : public ::testing::Test {
+ public:
+  RecordingSurface surface;
+  ScopedSurface installed_surface{surface};
+  FakeSoundService sound;
+  ScopedSoundService installed_sound{sound};
+  RecordingReportWindow report;
+  ScopedReportWindow installed_report{report};
+  FakeClock clock;
+  ScopedClock installed_clock{clock};
+
+  static void SetUpTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // The design error report's first text, "" when none.
+  std::string Report() const;
+
+  // ---- Controls, read back as UTF-8.
+  static std::string Var(int64_t control, std::u16string_view name);
+  static std::string ItemText(int64_t list, int64_t row);
+  static bool Shown(int64_t control);
+  static bool Disabled(int64_t control);
+  static int64_t Value(int64_t control);
+
+  // ---- Input through the real input pass, each queued event handled as the main loop does.
+  // One pass; the named events it queued as "number name".
+  std::vector<std::string> Pass(int kind, int x = -1, int y = -1, int key = 0, char16_t character = 0);
+  void Frame(int64_t milliseconds = 40);
+  std::vector<std::string> Click(int x, int y);
+  void Type(std::u16string_view text);
+  // The screen centre of a control (its X, Y plus every parent's origin), from its drawing.
+  static void CentreOf(int64_t control, int& x, int& y);
+
+  // Runs the frame phase's task steps: due tasks, then the login and registration results.
+  void RunTasksAndCollect();
+  // Waits (real time) until task `number` no longer runs its thread; false after 10 s.
+  static bool WaitForWorker(int64_t number);
+};
+
+// Reads what the main loop would: waits (real time, up to 5 s) until the server poll dispatched one
+// message. False when none came.
+bool PollUntilDispatched(int64_t connection_timeout_ms = 5000);
