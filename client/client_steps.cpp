@@ -46,6 +46,7 @@ void RegisterClientScriptLibrary() {
 void CreateGameTables() {
   SetUpHiddenCard();
   InstallGameSoundSettings();
+  InstallClientGameInterface();
 }
 
 // The board is laid out for the window's size and the interface scale of the display set-up.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct CardInstance;
+struct GameInterface;
 
 struct OfflineGame {
   // The main menu's tutorial button: the tutorial window at step 1 and the offline match started.
@@ -36,3 +37,8 @@ OfflineGame DefaultOfflineGame();
 
 // The main loop's tutorial step: the card game's frame step when it has one.
 void RunTutorialFrameStep();
+
+// The card game's way to the interface and the session: the controls by number, the connection, the
+// tutorial step, building every window again; and whether the result window is shown (the music).
+GameInterface ClientGameInterface();
+void InstallClientGameInterface();

@@ -4,6 +4,12 @@
 #include "client/lobby.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "client/client_session.h"
+#include "client/client_steps.h"
+#include "platform/core/tcp.h"
 
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
@@ -102,6 +108,20 @@ TEST_F(Lobby, ClosingAMatchResetsItAndForgetsIt) {
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(CurrentMatch().id, 0);
   EXPECT_TRUE(Disabled(control::kLeaveMatchIcon));
+}
+
+TEST_F(Lobby, ACreateRequestThatCannotBeSentShowsTheLossInsteadOfWaiting) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  close(ends[1]);
+  Session().Connection = TcpAdopt(ends[0]);
+  TcpAbort(Session().Connection);
+  SetControlHidden(121, 0);
+  HandleControlEvent(124, u"Click");
+  EXPECT_TRUE(Shown(control::kProgressWindow));
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "The connection to the server was lost.");
+  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+  EXPECT_EQ(Session().Connection, 0);
 }
 
 TEST(RoundToMultiple, HalvesGoAwayFromZero) {

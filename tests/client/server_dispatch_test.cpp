@@ -906,3 +906,87 @@ TEST_F(Dispatch, AFourCardVictoryChangesTheCurrentPlayerAndAnnouncesOnlyForItsBo
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Field widths ---------------------------------------------------------------------------------
+// Each row reads right only at the message's own widths: values beyond 32 bits in the 64-bit fields,
+// and a field right behind each 32-bit one.
+TEST_F(Dispatch, EveryMessageReadsItsFieldsAtTheirOwnWidths) {
+  const int64_t big = int64_t{5} << 32;  // needs 64 bits
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    std::function<void()> check;
+  };
+  const std::vector<Row> rows = {
+      {"login: id, won, lost 32-bit; experience, coins 64-bit",
+       [&] {
+         Show(127);
+         SetControlValue(127, kProgressLogin);
+         Deliver(sm::LoginAccepted(0x7FFFFFF0, "Ann", 70000, -3, big + 600, big + 1));
+       },
+       [&] {
+         const PlayerProfile& own = OwnProfile();
+         EXPECT_EQ(own.id, 0x7FFFFFF0);
+         EXPECT_EQ(own.won, 70000);
+         EXPECT_EQ(own.lost, -3);
+         EXPECT_EQ(own.experience, big + 600);
+         EXPECT_EQ(own.coins, big + 1);
+       }},
+      {"player update: won, lost, experience 32-bit; coins 64-bit",
+       [&] { Deliver(sm::PlayerUpdate({{0x01 | 0x08 | 0x10 | 0x20 | 0x40, 0x7FFFFFF0, "Ann", 9, 8, 2000000000, big + 2}})); },
+       [&] {
+         const PlayerProfile& own = OwnProfile();
+         EXPECT_EQ(own.won, 9);
+         EXPECT_EQ(own.lost, 8);
+         EXPECT_EQ(own.experience, 2000000000);
+         EXPECT_EQ(own.coins, big + 2);
+       }},
+      {"match update: id 32-bit, stake float, experience 32-bit, coins 64-bit",
+       [&] { Deliver(sm::MatchUpdate({{0x7FFFFFF1, 2.5f, 0, {2, 0x7FFFFFF0, "Ann", 1999999999, big + 3}, {2, 77, "Olaf", 1800, big + 4}}})); },
+       [&] {
+         EXPECT_EQ(OwnProfile().experience, 1999999999);
+         EXPECT_EQ(OwnProfile().coins, big + 3);
+         EXPECT_EQ(OpponentProfile().id, 77);
+         EXPECT_EQ(OpponentProfile().experience, 1800);
+         EXPECT_EQ(OpponentProfile().coins, big + 4);
+         EXPECT_EQ(RowValue(70, FindRowByValue(70, 0x7FFFFFF1)), 0x7FFFFFF1);
+       }},
+      {"join request: id 32-bit; experience, coins 64-bit",
+       [&] { Deliver(sm::JoinRequested(0x7FFFFFF2, "Olaf", big, 1234567890123)); },
+       [&] {
+         EXPECT_EQ(GetControlValue(136), 0x7FFFFFF2);
+         EXPECT_EQ(Var(136, u"Text"), std::u16string(u"Olaf (Stufe 99, 1") + kNbsp + u"234" + kNbsp + u"567" + kNbsp +
+                                          u"890" + kNbsp + u"123 Münzen) möchte mitspielen");
+       }},
+      {"match opened: id 32-bit, two floats, a byte",
+       [&] { Deliver(sm::MatchOpened(0x7FFFFFF3, 0.5f, 0.125f, 1)); },
+       [&] {
+         EXPECT_EQ(CurrentMatch().id, 0x7FFFFFF3);
+         EXPECT_EQ(CurrentMatch().coins_per_point, 0.5f);
+         EXPECT_EQ(CurrentMatch().tax_rate, 0.125f);
+         EXPECT_EQ(CurrentMatch().own_seat, 1);
+       }},
+      {"opening card: two bytes, player id 32-bit",
+       [&] { Deliver(sm::OpeningCardShown(1, 9, 0x7FFFFFF0)); },
+       [&] { EXPECT_EQ(Var(18, u"Image"), Utf8ToUtf16(std::to_string(PictureOf(5)))); }},
+      {"match end: two bytes, coins 64-bit",
+       [&] { Deliver(sm::MatchEnd(1, 3, big + 5)); },
+       [&] { EXPECT_EQ(EngineLog().back(), "result 0 3 " + std::to_string(big + 5)); }},
+      {"four-card victory: a byte, a 16-bit word, a byte",
+       [&] {
+         Payload m(32);
+         m.Byte(1).Word(512).Byte(7);
+         Deliver(m);
+       },
+       [&] { EXPECT_EQ(EngineLog().back(), "announce 'Vierersieg' 512 scale1.00 at-1,-1 2500ms slot7"); }},
+  };
+  for (const Row& row : rows) {
+    row.act();
+    SCOPED_TRACE(row.name);
+    row.check();
+  }
+}
+
+}  // namespace
