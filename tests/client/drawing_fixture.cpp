@@ -40,6 +40,11 @@ int64_t DrawingRecorder::MakeGraphic(int64_t number, int width, int height, floa
   return graphic->number;
 }
 
+void DrawingRecorder::Track(int64_t graphic) {
+  if (const Graphic* record = GetGraphic(graphic))
+    for (const GraphicFrame& frame : record->frames) graphic_of_[frame.picture] = graphic;
+}
+
 void DrawingRecorder::MakeNumberedPictures() {
   MakeGraphic(1, 60, 90);
   MakeGraphic(3, 64, 36, 0, 0);

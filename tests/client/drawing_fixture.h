@@ -51,6 +51,8 @@ class DrawingRecorder {
   int64_t MakeGraphic(int64_t number, int width, int height, float origin_x = 0.5f, float origin_y = 0.5f);
   // Typefaces 0 and 1 on the test glyph set.
   void MakeTypefaces();
+  // Reads back the pictures of a graphic made elsewhere (the card data's).
+  void Track(int64_t graphic);
 
   std::vector<PlacedPicture> Pictures(int64_t graphic) const;
   std::vector<PlacedPicture> AllPictures() const;
