@@ -441,6 +441,12 @@ void GlSurface::SetBlendFactors(int source, int destination) {
 void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour) {
   GlPicture* p = Find(picture);
   if (!p || !context_) return;
+  // Drawn at intensity 0 and blended by its alpha, a picture leaves every pixel exactly as it was:
+  // a software renderer would still shade each of them (a faded-out banner covers a third of the
+  // window), so it is not drawn at all.
+  if (intensity <= 0 && state_.blend_source == kBlendSourceAlpha &&
+      (state_.blend_destination == kBlendInverseSourceAlpha || state_.blend_destination == kBlendOne))
+    return;
   BatchKey key = state_;
   key.texture = p->texture;
   key.content = p->content;

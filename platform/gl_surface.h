@@ -13,3 +13,7 @@ struct WindowSurfaceFrames {
   int64_t unchanged = 0;
 };
 WindowSurfaceFrames WindowSurfaceFrameCounts();
+
+// The window's contents were lost (exposed, restored, resized): the surface draws and shows the next
+// frame even when it is the same as the last one. Also what a measurement of drawing calls for.
+void RedrawWindowSurface();

@@ -7,6 +7,3 @@
 bool StartVideo();
 // The main window, nullptr when none is open.
 SDL_Window* MainSdlWindow();
-// The window's contents were lost (exposed, restored, resized): the surface draws and shows the next
-// frame even when it is the same as the last one.
-void RedrawWindowSurface();

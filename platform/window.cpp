@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/utf.h"
+#include "platform/gl_surface.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
