@@ -46,6 +46,8 @@ void RegisterClientScriptLibrary() {
 void CreateGameTables() {
   SetUpHiddenCard();
   InstallGameSoundSettings();
+  // The whole table, the tutorial's entries included (the card game's interface of the server
+  // messages is a part of it).
   InstallClientGameInterface();
 }
 

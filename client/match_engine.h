@@ -35,7 +35,8 @@ struct MatchEngine {
 };
 
 MatchEngine& CurrentMatchEngine();
-// The table of the card game's procedures that exist (what CurrentMatchEngine() starts as).
+// The card game's procedures (what CurrentMatchEngine() starts as); the result window with the coin
+// settlement is not among them yet.
 MatchEngine DefaultMatchEngine();
 
 // Schedules a step of the card game with its integer parameters: due `delay` ms after the task due

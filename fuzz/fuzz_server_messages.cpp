@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/card_game_interface.h"
 #include "client/client_session.h"
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
@@ -44,14 +45,15 @@
 namespace {
 
 RecordingSurface* surface = nullptr;
+FakeSoundService* sound = nullptr;
 FakeClock* clock_now = nullptr;
 RecordingReportWindow* report = nullptr;
 
 void SetUpOnce() {
   surface = new RecordingSurface(1600, 900);
   static ScopedSurface installed_surface(*surface);
-  static FakeSoundService sound;
-  static ScopedSoundService installed_sound(sound);
+  sound = new FakeSoundService;
+  static ScopedSoundService installed_sound(*sound);
   clock_now = new FakeClock;
   clock_now->now = 1000000;
   static ScopedClock installed_clock(*clock_now);
@@ -66,6 +68,7 @@ void SetUpOnce() {
   LoadCardTables(cards);
   if (LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml") != 1) __builtin_trap();
   BoardGeometry(1600, 900, 1.0f);
+  InstallCardGameInterface();
   BuildUserInterface();
 }
 
@@ -206,7 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every window with what the messages wrote into it draws.
   for (int64_t window : kWindowsTheMessagesShow) SetControlHidden(window, 0);
   DrawControls();
+  // The fakes keep every draw, blend change and sound call; only this input's matter.
   surface->draws.clear();
+  surface->blend_calls.clear();
+  surface->freed.clear();
+  sound->calls.clear();
 
   if (Session().Connection != 0) TcpClose(Session().Connection);
   const int64_t dropped = Session().Connection;

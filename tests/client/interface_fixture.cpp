@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/card_game_interface.h"
 #include "client/client_session.h"
 #include "client/control_numbers.h"
 #include "client/lobby_lists.h"
@@ -13,6 +14,7 @@
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "game/game_interface.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
@@ -186,6 +188,7 @@ void InterfaceTest::SetUp() {
   Session().Height = 900;
   clock.now = 1000000;
   saved_engine = CurrentMatchEngine();
+  InstallCardGameInterface();
   CurrentMatchEngine() = RecordingEngine();
   engine_log.clear();
   ASSERT_EQ(LoadDesignFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml"), 1)
@@ -213,6 +216,7 @@ void InterfaceTest::TearDown() {
   for (int64_t value : {7, 8, 9}) FreeAnimatedValue(value);
   ResetScriptLanguage();
   CurrentMatchEngine() = saved_engine;
+  SetGameInterface(GameInterface{});
   ResetClientState();
   EXPECT_EQ(CountMessages(), 0);
   EXPECT_TRUE(report.reports.empty()) << U8(report.reports.front().text);

@@ -3,6 +3,7 @@
 // match from the opening draw to the result, and the connection lost mid-match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -82,10 +83,11 @@ class Loopback : public InterfaceTest {
     for (int frame = 1; frame <= most; ++frame) {
       RunFramePhase();
       if (condition()) return frame;
-      clock.now += 16;
+      clock.now += frame_ms;
     }
     return -1;
   }
+  int64_t frame_ms = 16;
   // Lets what the server sent arrive before the next frame reads it.
   void LetArrive() {
     for (int i = 0; i < 200 && TcpPoll(Session().Connection) != kTcpData; ++i) SleepMilliseconds(1);
@@ -396,6 +398,86 @@ TEST_F(Loopback, AHalfFrameOfALostConnectionNeverReachesTheNextConnection) {
   EXPECT_GT(FramesUntil([&] { return RowCount(38) == 1; }), 0);
   EXPECT_EQ(Rows(38), Texts{u"second\t"});
   EXPECT_EQ(CountMessages(), 0);
+}
+
+// ---- With the card game's own steps ------------------------------------------------------------------
+
+class LoopbackWithTheCardGame : public Loopback {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    MatchEngine engine = DefaultMatchEngine();
+    // The result window with the coin settlement is not built yet: recorded instead.
+    engine.show_match_result = [](int64_t winner, int64_t settlement, int64_t coins) {
+      EngineLog().push_back("result " + std::to_string(winner) + " " + std::to_string(settlement) + " " +
+                            std::to_string(coins));
+    };
+    CurrentMatchEngine() = engine;
+    // The deal and every step take their time; frames come 50 ms apart on the clock.
+    frame_ms = 50;
+  }
+  std::vector<int64_t> Ids(const CardPile& pile) {
+    std::vector<int64_t> ids;
+    for (const CardInstance* card : pile.cards) ids.push_back(card->card_id);
+    return ids;
+  }
+};
+
+TEST_F(LoopbackWithTheCardGame, AWholeMatchDealtPlayedAndEndedByTheServer) {
+  LogInAsAnn();
+  server.Send(sm::MatchOpened(31, 100.0f, 0.1f, 0));
+  server.Send(sm::MatchUpdate({{31, 100.0f, 1, {2, 42, "Ann", 1000, 25000}, {2, 77, "Olaf", 1800, 3000}}}));
+  ASSERT_GT(FramesUntil([] { return OpponentProfile().id == 77; }), 0);
+  Match& match = CurrentMatch();
+
+  // The deal: this client (seat 0) starts and sees its ten hand cards; the table shows "1" twice, "1H"
+  // and "4"; the draw pile stays hidden.
+  Payload deal(19);
+  deal.Byte(0).Bytes({1, 5, 8, 9, 12, 14, 10, 11, 6, 7}).Bytes({2, 3, 4, 13, 0, 0, 0, 0});
+  for (int i = 0; i < 22; ++i) deal.Byte(0);
+  server.Send(deal);
+  ASSERT_GT(FramesUntil([&] { return match.cards.size() == 50 && CountTasks(-1) == 0; }, 400), 0);
+  std::vector<int64_t> hand = Ids(match.players[0].hand);
+  std::sort(hand.begin(), hand.end());
+  EXPECT_EQ(hand, (std::vector<int64_t>{1, 5, 6, 7, 8, 9, 10, 11, 12, 14}));
+  EXPECT_EQ(Ids(match.players[1].hand), std::vector<int64_t>(10, 0));
+  EXPECT_EQ(match.draw_pile.cards.size(), 22u);
+  // The three cards of Number 1 went onto the earliest stack of their number.
+  std::vector<int64_t> ones = Ids(match.table_stacks[0]);
+  std::sort(ones.begin(), ones.end());
+  EXPECT_EQ(ones, (std::vector<int64_t>{2, 3, 4}));
+
+  // This client's turn: it plays its "4" (12) onto the table's "4" (13).
+  server.Send(sm::TurnStart(0, 30));
+  ASSERT_GT(FramesUntil([&] { return match.state == MatchState::WaitForHandCard; }), 0);
+  EXPECT_EQ(match.current_player, 0);
+  EXPECT_TRUE(SendPlayCard(1, 12));
+  EXPECT_EQ(Request(), (Bytes{22, 1, 12}));
+  Payload played(22);
+  played.Bytes({0, 1, 12});
+  server.Send(played);
+  // The card lands, the draw pile's top card is turned up, and the pair is captured.
+  ASSERT_GT(FramesUntil([&] { return match.players[0].soldiers.cards.size() == 2 && CountTasks(-1) == 0; }, 400), 0);
+  std::vector<int64_t> captured = Ids(match.players[0].soldiers);
+  std::sort(captured.begin(), captured.end());
+  EXPECT_EQ(captured, (std::vector<int64_t>{12, 13}));
+  EXPECT_EQ(match.players[0].hand.cards.size(), 9u);
+  EXPECT_EQ(match.draw_pile.cards.size(), 21u);
+
+  // The opponent's turn: it plays a card the server names (an "2" it got from the draw pile's top).
+  server.Send(sm::TurnStart(1, 30));
+  ASSERT_GT(FramesUntil([&] { return match.current_player == 1 && match.state == MatchState::WaitForHandCard; }), 0);
+  Payload theirs(22);
+  theirs.Bytes({1, 1, 0});
+  server.Send(theirs);
+  ASSERT_GT(FramesUntil([&] { return match.players[1].hand.cards.size() == 9 && CountTasks(-1) == 0; }, 400), 0);
+
+  // The end: this client wins.
+  server.Send(sm::MatchEnd(0, 1, 700));
+  ASSERT_GT(FramesUntil([&] { return !EngineLog().empty() && EngineLog().back().rfind("result", 0) == 0; }), 0);
+  EXPECT_EQ(EngineLog().back(), "result 0 1 700");
+  EXPECT_TRUE(SendLeaveMatch());
+  EXPECT_EQ(Request(), Bytes{15});
 }
 
 }  // namespace
