@@ -31,6 +31,8 @@ constexpr int64_t kScoreColour = 0x40C0FF;
 constexpr int64_t kPendingScoreColour = 0xE0E0E0;
 // Points at which a player may end the match.
 constexpr int64_t kWinningPoints = 7;
+// The match id of the offline tutorial.
+constexpr int64_t kTutorialMatchId = -1;
 
 // A picture colour: white with this alpha.
 int64_t WhiteWithAlpha(int64_t alpha) { return alpha << 24 | 0xFFFFFF; }
@@ -60,7 +62,7 @@ void Text(float x, float y, std::u16string_view text, int64_t colour, float size
 
 PanelPlayer PanelPlayerOf(const Match& match, int64_t player) {
   const MatchPlayer& record = match.players[static_cast<size_t>(player & 1)];
-  if (match.id != -1) return {record.kind, record.profile};
+  if (match.id != kTutorialMatchId) return {record.kind, record.profile};
   static const PlayerProfile tutorial_opponent;
   if (player == 0) return {kPlayerHuman, &OwnProfile()};
   return {kPlayerComputer, &tutorial_opponent};
