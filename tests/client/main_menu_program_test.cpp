@@ -90,9 +90,9 @@ Frame CaptureInterface(const std::string& window) {
 }
 
 // Light pixels in a rectangle of the interface now; -1 when it cannot be read or is smaller.
-int BrightNow(const std::string& window, int x0, int y0, int x1, int y1) {
+int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200) {
   const Frame frame = CaptureInterface(window);
-  return frame.width >= x1 && frame.height >= y1 ? frame.Bright(x0, y0, x1, y1) : -1;
+  return frame.width >= x1 && frame.height >= y1 ? frame.Bright(x0, y0, x1, y1, level) : -1;
 }
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
@@ -243,11 +243,14 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   const int settings_english = CaptionWidthNow(window, 110, 499, 310, 516);
   ASSERT_GT(quit_english, 10);
   ASSERT_GT(settings_english, 10);
-  const int apply_closed = BrightNow(window, 710, 659, 890, 676);
-  ASSERT_GE(apply_closed, 0);
+  // The settings window's title stands in the band above its top (y 222), where the menu shows only
+  // the table's cloth: the card fan lies behind its lower half, so its buttons tell nothing.
+  const auto title_now = [&] { return BrightNow(window, 740, 198, 860, 216, 190); };
+  const int title_closed = title_now();
+  ASSERT_GE(title_closed, 0);
 
-  // The settings button opens the settings window: its apply button's caption appears.
-  const auto settings_open = [&] { return BrightNow(window, 710, 659, 890, 676) > apply_closed + 25; };
+  // The settings button opens the settings window: its title appears.
+  const auto settings_open = [&] { return title_now() > title_closed + 25; };
   bool opened = false;
   for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
     ClickInWindow(window, 210, 507);
@@ -278,7 +281,7 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
 
   // Applied: the language is configured and the window closes.
   ClickInWindow(window, 800, 667);
-  ASSERT_TRUE(Eventually([&] { return Within(BrightNow(window, 710, 659, 890, 676), 0, apply_closed + 5); }, 5s))
+  ASSERT_TRUE(Eventually([&] { return Within(title_now(), 0, title_closed + 5); }, 5s))
       << "the settings window closed";
 
   // Opened again from the German menu, the window-size slider moved to its second size (1280 x 720,
@@ -296,14 +299,14 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
 
   // Once the loading screen has gone, the menu built for the new board (1280 x 695 from y 25): around
   // (210, 372), its settings and quit buttons around y 417 and 467 with the German captions; nothing
-  // of it where the 1600 x 900 menu had its quit button, and the settings window (its apply button
-  // around (640, 577)) closed.
+  // of it where the 1600 x 900 menu had its quit button, and the settings window (500 x 480 around
+  // (640, 372), its title in the band above y 132) closed.
   EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 459, 310, 476) > quit_english + 20; }, 10s))
       << "the rebuilt menu's quit button";
   EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 409, 310, 426) > settings_english + 20; }))
       << "the rebuilt menu's settings button";
   EXPECT_TRUE(Eventually([&] { return BrightNow(window, 100, 540, 320, 570) == 0; })) << "the old menu's place";
-  EXPECT_TRUE(Eventually([&] { return Within(BrightNow(window, 550, 569, 730, 586), 0, 5); }))
+  EXPECT_TRUE(Eventually([&] { return Within(BrightNow(window, 580, 108, 700, 126, 190), 0, 5); }))
       << "the settings window closed";
 
   // The close request saves both settings and ends with 0.
