@@ -13,14 +13,11 @@
 struct ClientStepTable {
   // ---- Start-up, in this order, before the configuration is read.
   void (*set_up_runtime)() = nullptr;           // the services the program relies on (report window)
-  void (*create_records)() = nullptr;           // lap timers and the process-wide records
-  void (*set_up_graphics)() = nullptr;          // graphics lock, default graphic, checksum, default typeface
   void (*create_locks)() = nullptr;             // task list, task groups, network messages
   void (*register_script_library)() = nullptr;  // the 171 registrations, in order
   // The interface-bound script functions handed to the registration (unset ones give 0 or "").
   void (*fill_host_functions)(HostFunctions& host) = nullptr;
   void (*create_game_tables)() = nullptr;       // the empty card-data containers
-  void (*start_codecs)() = nullptr;             // networking, picture and sound decoders, digest
 
   // ---- Display set-up, after the window and the drawing surface are open.
   void (*load_resources)(bool first_time) = nullptr;

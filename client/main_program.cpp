@@ -24,14 +24,11 @@ void StartClient() {
 
   const ClientStepTable& steps = ClientSteps();
   RunStep(steps.set_up_runtime);
-  RunStep(steps.create_records);
-  RunStep(steps.set_up_graphics);
   // Every lock exists before any thread can start; none is ever destroyed.
   RunStep(steps.create_locks);
   // Every built-in exists before the first script (the design file) is compiled.
   RunStep(steps.register_script_library);
   RunStep(steps.create_game_tables);
-  RunStep(steps.start_codecs);
 
   LoadConfiguration();
   ApplyDisplaySize(true);

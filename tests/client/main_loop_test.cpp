@@ -63,12 +63,9 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, StartUpRunsItsStepsInOrderThenReadsTheConfigurationAndOpensTheDisplay) {
   ClientStepTable& steps = ClientSteps();
-  steps.create_records = [] { Log("records"); };
-  steps.set_up_graphics = [] { Log("graphics"); };
   steps.create_locks = [] { Log("locks"); };
   steps.register_script_library = [] { Log("script library"); };
   steps.create_game_tables = [] { Log("game tables"); };
-  steps.start_codecs = [] { Log("codecs"); };
   steps.load_resources = [](bool first_time) { Log(first_time ? "resources first" : "resources again"); };
   steps.board_geometry = [] { Log("board"); };
   steps.build_user_interface = [] { Log("interface"); };
@@ -76,9 +73,8 @@ TEST_F(ShellTest, StartUpRunsItsStepsInOrderThenReadsTheConfigurationAndOpensThe
 
   StartClient();
 
-  EXPECT_EQ(Fake().log, (std::vector<std::string>{"records", "graphics", "locks", "script library", "game tables",
-                                                   "codecs", "open_window", "open_surface", "resources first",
-                                                   "board", "interface"}));
+  EXPECT_EQ(Fake().log, (std::vector<std::string>{"locks", "script library", "game tables", "open_window",
+                                                   "open_surface", "resources first", "board", "interface"}));
   ASSERT_EQ(Fake().opened.size(), 1u);
   EXPECT_EQ(Fake().opened[0], "1280x720 Quorvel - Version 0.4.1.362 Alpha");
   EXPECT_EQ(Fake().shortcuts, (std::vector<std::pair<int, int>>{{123, 1}}));
