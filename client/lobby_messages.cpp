@@ -28,7 +28,6 @@ namespace {
 using namespace control;
 
 constexpr std::u16string_view kComputerName = u"Quorvel";
-constexpr int64_t kMatchIdOfTutorial = -1;
 
 // Player flags of a player-update record; each flagged field follows in this order.
 constexpr int64_t kFlagName = 0x01;
@@ -341,8 +340,8 @@ void HandleMatchOpened(const MessageReader& in) {
   // A seat other than 0 or 1 would index past the players; ids 0 and -1 mean no match and the tutorial;
   // and the offline tutorial is never taken over.
   if (own_seat != 0 && own_seat != 1) return;
-  if (id == 0 || id == kMatchIdOfTutorial) return;
-  if (Session().TutorialStep != 0 || CurrentMatch().id == kMatchIdOfTutorial) return;
+  if (id == 0 || id == kTutorialMatchId) return;
+  if (Session().TutorialStep != 0 || CurrentMatch().id == kTutorialMatchId) return;
 
   CloseMatch();
   Match& match = CurrentMatch();
@@ -361,5 +360,5 @@ void HandleMatchOpened(const MessageReader& in) {
 
 bool OnlineMatchOpen() {
   const int64_t id = CurrentMatch().id;
-  return id != 0 && id != kMatchIdOfTutorial && Session().TutorialStep == 0;
+  return id != 0 && id != kTutorialMatchId && Session().TutorialStep == 0;
 }

@@ -34,7 +34,6 @@ using namespace control;
 constexpr int64_t kOwnPickPicture = 5;
 constexpr int64_t kOpponentPickPicture = 6;
 
-constexpr int64_t kMatchIdOfTutorial = -1;
 constexpr int64_t kAnnouncementMs = 2500;
 constexpr int64_t kStepMs = 400;
 constexpr float kMissionSlideSeconds = 0.5f;
@@ -385,7 +384,7 @@ void HandleMatchEnd(const MessageReader& in) {
 void HandleFourCardVictory(const MessageReader& in) {
   // Also without a match, but never in the offline tutorial.
   Match& match = CurrentMatch();
-  if (Session().TutorialStep != 0 || match.id == kMatchIdOfTutorial) return;
+  if (Session().TutorialStep != 0 || match.id == kTutorialMatchId) return;
   const int64_t player = LocalPlayer(in.Byte());
   const int64_t bonus = in.Word();
   if (player < 0) return;

@@ -31,8 +31,6 @@ constexpr int64_t kScoreColour = 0x40C0FF;
 constexpr int64_t kPendingScoreColour = 0xE0E0E0;
 // Points at which a player may end the match.
 constexpr int64_t kWinningPoints = 7;
-// The match id of the offline tutorial.
-constexpr int64_t kTutorialMatchId = -1;
 
 // A picture colour: white with this alpha.
 int64_t WhiteWithAlpha(int64_t alpha) { return alpha << 24 | 0xFFFFFF; }

@@ -192,9 +192,11 @@ struct AnnouncementBanner {
 // ---- Match ---------------------------------------------------------------------------------------
 inline constexpr int64_t kTableStackCount = 12;
 inline constexpr int64_t kBoardTop = 25;
+// The match id of the offline tutorial (0 is no match; the server's ids are positive).
+inline constexpr int64_t kTutorialMatchId = -1;
 
 struct Match {
-  int64_t id = 0;  // 0 none, -1 the offline tutorial, else the server's match id
+  int64_t id = 0;  // 0 none, kTutorialMatchId, else the server's match id
   int64_t first_player = 0;
   int64_t own_seat = 0;
   std::vector<CardPile> table_stacks;  // table order

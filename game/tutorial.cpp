@@ -172,7 +172,7 @@ void StartTutorial() {
   ShowGameControl(kTutorialWindow);
   SetGameControlValue(kTutorialWindow, 0);
   AdvanceTutorial();
-  CurrentMatch().id = -1;
+  CurrentMatch().id = kTutorialMatchId;
   SetPickCandidateProcedure(ComputerPick);
   StartMatch(kOfflineDeal, 0);
   SetGameTutorialStep(1);
