@@ -143,7 +143,11 @@ struct GlPicture {
   GLuint texture = 0;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;  // RGBA, kept for rewriting and duplicating
+  // RGBA in main memory: only while a picture is rewritten (locked once, it keeps its copy, since it
+  // is rewritten again). Others live in their texture alone and are read back when needed, so the
+  // card faces and the backdrop are not held twice.
+  std::vector<uint8_t> pixels;
+  bool keeps_pixels = false;
   uint64_t content = 0;         // changes with every upload of pixels (see NextContentStamp)
   int source_x = 0, source_y = 0, source_width = 0, source_height = 0;
   float shown_width = 0, shown_height = 0;
@@ -258,6 +262,8 @@ class GlSurface : public DrawingSurface {
   GlPicture* Find(Picture picture) { return pictures_.Find(picture); }
   Picture Create(DecodedPicture&& decoded);
   void Upload(GlPicture& picture);
+  // Fills `picture.pixels` from its texture when main memory holds no copy.
+  void ReadBackPixels(GlPicture& picture);
   void Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour);
   void DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer);
   void DrawPending();
@@ -299,6 +305,15 @@ void GlSurface::Upload(GlPicture& p) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (!p.keeps_pixels) std::vector<uint8_t>().swap(p.pixels);
+}
+
+void GlSurface::ReadBackPixels(GlPicture& p) {
+  if (!p.pixels.empty() || p.width <= 0 || p.height <= 0) return;
+  p.pixels.resize(size_t(p.width) * size_t(p.height) * 4);
+  glBindTexture(GL_TEXTURE_2D, p.texture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
 }
 
 Picture GlSurface::Create(DecodedPicture&& decoded) {
@@ -344,8 +359,10 @@ Picture GlSurface::LoadPictureFromMemory(std::span<const uint8_t> file) {
 Picture GlSurface::DuplicatePicture(Picture picture) {
   GlPicture* source = Find(picture);
   if (!source) return 0;
+  ReadBackPixels(*source);
   auto copy = std::make_unique<GlPicture>(*source);
   copy->texture = 0;
+  if (!source->keeps_pixels) std::vector<uint8_t>().swap(source->pixels);
   Upload(*copy);
   int64_t number = pictures_.Add(kNewNumber, std::move(copy));
   return number > 0 ? number : 0;
@@ -361,6 +378,8 @@ void GlSurface::FreePicture(Picture picture) {
 bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
   GlPicture* p = Find(picture);
   if (!p) return false;
+  ReadBackPixels(*p);
+  p->keeps_pixels = true;
   rows.pixels = p->pixels.data();
   rows.bytes_per_row = int64_t{p->width} * 4;
   rows.width = p->width;
