@@ -5,6 +5,7 @@
 
 #include "client/client_session.h"
 #include "client/control_reactions.h"
+#include "client/frame_drawing.h"
 #include "client/login_tasks.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
@@ -14,7 +15,6 @@
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
-#include "gui/control_drawing.h"
 #include "gui/host_functions.h"
 #include "gui/input_pass.h"
 #include "platform/report_window.h"
@@ -46,6 +46,8 @@ void RegisterClientScriptLibrary() {
 void CreateGameTables() {
   SetUpHiddenCard();
   InstallGameSoundSettings();
+  // The whole table, the tutorial's entries included (the card game's interface of the server
+  // messages is a part of it).
   InstallClientGameInterface();
 }
 
@@ -79,8 +81,7 @@ ClientStepTable DefaultClientSteps() {
   steps.left_button_released = HandCardRelease;
   steps.poll_server = PollServer;
   steps.tutorial_frame_step = RunTutorialFrameStep;
-  // Until the frame end draws the game and the rest, a frame is the control trees.
-  steps.draw_frame = DrawControls;
+  steps.draw_frame = DrawFrame;
   return steps;
 }
 

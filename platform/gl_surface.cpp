@@ -1,14 +1,18 @@
 // The drawing surface on OpenGL 3.3 core (libepoxy) inside the main window.
 //
-// Sections: shaders; pictures (decode, upload, placement); batching of quads; frame (clear, present
-// with pacing, read back); opening and closing.
-// Flow: Draw* appends a quad (six indices, four vertices) to the pending batch when its texture, filter
-// and blend factors match, else the batch is drawn first (Flush). Every frame is drawn into an
-// offscreen framebuffer; Present copies it onto the window and keeps it as the "presented" framebuffer
-// (the two offscreen framebuffers trade places), so ReadFrame always reads the last presented frame.
+// Sections: shaders; pictures (decode, upload, placement); the frame record (clears and batches of
+// quads); drawing a record; frame (clear, present with pacing, read back); opening and closing.
+// Flow: Clear and Draw* only add to the frame record (a clear, or a quad of four vertices appended to
+// the last batch when its picture, filter and blend factors match). Present compares the record with
+// the one last shown: the same clears, batches and vertices of the same picture contents make the
+// same picture, so nothing is drawn and only the refresh interval is waited for; otherwise the record
+// is drawn straight into the window's back buffer and swapped. The shown record is kept: ReadFrame
+// draws it again into an offscreen framebuffer (the snapshot), which is also taken before a picture
+// it uses is rewritten or freed, so a screenshot is always exactly the frame on screen.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -76,22 +80,6 @@ void main() {
 }
 )";
 
-// Presenting copies the finished frame onto the window with one full-window triangle that fetches
-// texel for pixel. A framebuffer blit between the offscreen and the window's formats would do the same,
-// but software renderers take a slow general path for it (most of an idle frame's cost on llvmpipe).
-const char* kPresentVertexShader = R"(
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kPresentFragmentShader = R"(
-uniform sampler2D frame;
-out vec4 fragment;
-void main() { fragment = texelFetch(frame, ivec2(gl_FragCoord.xy), 0); }
-)";
-
 GLuint CompileShader(GLenum kind, const char* source, const char* prefix = "") {
   GLuint shader = glCreateShader(kind);
   const char* parts[2] = {prefix, source};
@@ -146,6 +134,8 @@ struct Vertex {
   float s, t, q;
   uint8_t r, g, b, a;
 };
+// Frames are compared byte for byte: no padding may hide differences or invent them.
+static_assert(sizeof(Vertex) == 24);
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the reach of 16-bit indices
 
@@ -154,6 +144,7 @@ struct GlPicture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // RGBA, kept for rewriting and duplicating
+  uint64_t content = 0;         // changes with every upload of pixels (see NextContentStamp)
   int source_x = 0, source_y = 0, source_width = 0, source_height = 0;
   float shown_width = 0, shown_height = 0;
   bool has_corners = false;
@@ -168,8 +159,15 @@ Registry<GlPicture>& AllPictures() {
   return pictures;
 }
 
+// Never reused, also across surfaces: a texture name can come back for other pixels, a stamp cannot.
+uint64_t NextContentStamp() {
+  static uint64_t stamp = 0;
+  return ++stamp;
+}
+
 struct BatchKey {
   GLuint texture = 0;
+  uint64_t content = 0;
   bool bilinear = false;
   bool projective = false;
   bool replace = false;
@@ -178,16 +176,52 @@ struct BatchKey {
   bool operator==(const BatchKey&) const = default;
 };
 
+// A clear of the whole frame, or a batch of quads (count vertices from first) drawn with one key.
+struct FrameCommand {
+  bool clear = false;
+  uint32_t colour = 0;
+  BatchKey key;
+  size_t first = 0;
+  size_t count = 0;
+  bool operator==(const FrameCommand&) const = default;
+};
+
+// Everything one frame draws, in order. Only what follows the last clear can be seen, so a clear
+// starts the record again.
+struct FrameRecord {
+  std::vector<FrameCommand> commands;
+  std::vector<Vertex> vertices;
+
+  void Reset() {
+    commands.clear();
+    vertices.clear();
+  }
+  bool SameAs(const FrameRecord& other) const {
+    return commands == other.commands && vertices.size() == other.vertices.size() &&
+           (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+  }
+  bool Uses(GLuint texture, size_t from = 0) const {
+    for (size_t i = from; i < commands.size(); ++i)
+      if (!commands[i].clear && commands[i].key.texture == texture) return true;
+    return false;
+  }
+};
+
 class GlSurface : public DrawingSurface {
  public:
   ~GlSurface() override { Close(); }
 
   bool Open(SDL_Window* window);
   void Close();
+  // Draws what the frame holds so far into the back buffer and waits for it.
   void Finish() {
-    Flush();
+    DrawPending();
     glFinish();
   }
+  // The window's contents were lost (exposed, restored, resized): the next frame is drawn and shown
+  // even when it equals the last.
+  void Redraw() { must_show_ = true; }
+  WindowSurfaceFrames Frames() const { return frames_; }
 
   int Width() override { return width_; }
   int Height() override { return height_; }
@@ -225,33 +259,41 @@ class GlSurface : public DrawingSurface {
   Picture Create(DecodedPicture&& decoded);
   void Upload(GlPicture& picture);
   void Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour);
-  void Flush();
-  void FlushIfUsing(GLuint texture) {
-    if (!vertices_.empty() && batch_.texture == texture) Flush();
-  }
+  void DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer);
+  void DrawPending();
+  bool MakeSnapshotFramebuffer();
+  void TakeSnapshot();
+  void CopyBackBufferToSnapshot();
+  void BeforeChanging(const GlPicture& picture);
+  void WaitForRefresh();
   bool MakeFramebuffer(GLuint& framebuffer, GLuint& colour);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
   GLuint programs_[4] = {0, 0, 0, 0};  // by kind, see LinkProgram
-  GLuint present_program_ = 0, present_vao_ = 0;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint samplers_[2] = {0, 0};
-  // The framebuffer drawn into and the one last shown, each with its colour texture.
-  GLuint frame_fbo_ = 0, frame_colour_ = 0, shown_fbo_ = 0, shown_colour_ = 0;
+  // The offscreen copy of the frame on screen, made only when it is asked for (see TakeSnapshot).
+  GLuint snapshot_fbo_ = 0, snapshot_colour_ = 0;
+  bool snapshot_current_ = false;
   GLint max_texture_ = 0;
   Registry<GlPicture>& pictures_ = AllPictures();
   BatchKey state_;  // what the next draw uses
-  BatchKey batch_;  // what the pending vertices were drawn with
-  std::vector<Vertex> vertices_;
+  FrameRecord pending_;  // the frame being drawn
+  FrameRecord shown_;    // the frame on screen
+  // Commands of pending_ already drawn into the back buffer (a picture they use was about to change).
+  size_t drawn_ = 0;
+  bool must_show_ = true;
+  WindowSurfaceFrames frames_;
   double refresh_ms_ = 1000.0 / 60.0;
-  std::chrono::steady_clock::time_point last_present_{};
+  std::chrono::steady_clock::time_point last_refresh_{};
 };
 
 // ---- Pictures ---------------------------------------------------------------------------------------
 
 void GlSurface::Upload(GlPicture& p) {
+  p.content = NextContentStamp();
   if (!p.texture) glGenTextures(1, &p.texture);
   glBindTexture(GL_TEXTURE_2D, p.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -312,7 +354,7 @@ Picture GlSurface::DuplicatePicture(Picture picture) {
 void GlSurface::FreePicture(Picture picture) {
   std::unique_ptr<GlPicture> p = pictures_.Take(picture);
   if (!p) return;
-  FlushIfUsing(p->texture);
+  BeforeChanging(*p);
   glDeleteTextures(1, &p->texture);
 }
 
@@ -329,7 +371,8 @@ bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
 void GlSurface::UnlockPicture(Picture picture) {
   GlPicture* p = Find(picture);
   if (!p) return;
-  FlushIfUsing(p->texture);
+  BeforeChanging(*p);
+  p->content = NextContentStamp();
   glBindTexture(GL_TEXTURE_2D, p->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, p->pixels.data());
@@ -393,17 +436,32 @@ void GlSurface::SetBlendFactors(int source, int destination) {
   state_.blend_destination = destination;
 }
 
-// ---- Batching ---------------------------------------------------------------------------------------
+// ---- The frame record --------------------------------------------------------------------------
 
 void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour) {
   GlPicture* p = Find(picture);
   if (!p || !context_) return;
+  // Drawn at intensity 0 and blended by its alpha, a picture leaves every pixel exactly as it was:
+  // a software renderer would still shade each of them (a faded-out banner covers a third of the
+  // window), so it is not drawn at all.
+  if (intensity <= 0 && state_.blend_source == kBlendSourceAlpha &&
+      (state_.blend_destination == kBlendInverseSourceAlpha || state_.blend_destination == kBlendOne))
+    return;
   BatchKey key = state_;
   key.texture = p->texture;
+  key.content = p->content;
   key.projective = p->has_corners && p->with_depth;
   key.replace = replace;
-  if (!vertices_.empty() && (!(key == batch_) || vertices_.size() >= size_t{kMaxBatchQuads} * 4)) Flush();
-  batch_ = key;
+  std::vector<FrameCommand>& commands = pending_.commands;
+  if (commands.size() <= drawn_ || commands.back().clear || !(commands.back().key == key) ||
+      commands.back().count >= size_t{kMaxBatchQuads} * 4)
+  {
+    FrameCommand batch;
+    batch.key = key;
+    batch.first = pending_.vertices.size();
+    commands.push_back(batch);
+  }
+  commands.back().count += 4;
 
   float px[4], py[4], q[4] = {1, 1, 1, 1};
   if (p->has_corners) {
@@ -429,77 +487,144 @@ void GlSurface::Draw(Picture picture, float x, float y, int intensity, bool repl
   uint8_t g = replace ? static_cast<uint8_t>((colour >> 8) & 0xFF) : 255;
   uint8_t b = replace ? static_cast<uint8_t>((colour >> 16) & 0xFF) : 255;
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({px[i], py[i], u[i] * q[i], v[i] * q[i], q[i], r, g, b, alpha});
+    pending_.vertices.push_back({px[i], py[i], u[i] * q[i], v[i] * q[i], q[i], r, g, b, alpha});
 }
 
-void GlSurface::Flush() {
-  if (vertices_.empty() || !context_) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+void GlSurface::Clear(uint32_t colour) {
+  if (!context_) return;
+  // Nothing drawn before a clear can be seen. What was already drawn into the back buffer is cleared
+  // over when this record is drawn, and is never shown before that.
+  pending_.Reset();
+  drawn_ = 0;
+  FrameCommand clear;
+  clear.clear = true;
+  clear.colour = colour;
+  pending_.commands.push_back(clear);
+}
+
+// ---- Drawing a record ---------------------------------------------------------------------------
+
+// Draws record commands from `from` on into `framebuffer` (0: the window's back buffer). A record
+// drawn from its start that does not begin with a clear begins on black, so every frame is defined.
+void GlSurface::DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width_, height_);
-  glUseProgram(programs_[(batch_.projective ? 2 : 0) | (batch_.replace ? 1 : 0)]);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-  // A fresh store each time, so the driver never waits for the previous batch to finish reading.
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batch_.texture);
-  glBindSampler(0, samplers_[batch_.bilinear ? 1 : 0]);
+  if (from == 0 && (record.commands.empty() || !record.commands.front().clear)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (from >= record.commands.size()) return;
+  if (!record.vertices.empty()) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    GLsizeiptr bytes = static_cast<GLsizeiptr>(record.vertices.size() * sizeof(Vertex));
+    // A fresh store each time, so the driver never waits for an earlier draw to finish reading.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, record.vertices.data());
+  }
   glEnable(GL_BLEND);
-  // The frame's alpha keeps the 1 every clear gives it (zero of the source, all of the destination).
-  glBlendFuncSeparate(kBlendFactors[batch_.blend_source], kBlendFactors[batch_.blend_destination], GL_ZERO, GL_ONE);
-  GLsizei indices = static_cast<GLsizei>(vertices_.size() / 4 * 6);
-  glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr);
-  vertices_.clear();
+  glActiveTexture(GL_TEXTURE0);
+  for (size_t i = from; i < record.commands.size(); ++i) {
+    const FrameCommand& c = record.commands[i];
+    if (c.clear) {
+      glClearColor(static_cast<float>(c.colour & 0xFF) / 255.0f, static_cast<float>((c.colour >> 8) & 0xFF) / 255.0f,
+                   static_cast<float>((c.colour >> 16) & 0xFF) / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      continue;
+    }
+    const BatchKey& key = c.key;
+    glUseProgram(programs_[(key.projective ? 2 : 0) | (key.replace ? 1 : 0)]);
+    glBindTexture(GL_TEXTURE_2D, key.texture);
+    glBindSampler(0, samplers_[key.bilinear ? 1 : 0]);
+    // The frame's alpha keeps the 1 every clear gives it (zero of the source, all of the destination).
+    glBlendFuncSeparate(kBlendFactors[key.blend_source], kBlendFactors[key.blend_destination], GL_ZERO, GL_ONE);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(c.count / 4 * 6), GL_UNSIGNED_SHORT, nullptr,
+                             static_cast<GLint>(c.first));
+  }
+}
+
+void GlSurface::DrawPending() {
+  if (!context_) return;
+  DrawRecord(pending_, drawn_, 0);
+  drawn_ = pending_.commands.size();
+}
+
+bool GlSurface::MakeSnapshotFramebuffer() {
+  if (snapshot_fbo_) return true;
+  if (MakeFramebuffer(snapshot_fbo_, snapshot_colour_)) return true;
+  glDeleteFramebuffers(1, &snapshot_fbo_);
+  glDeleteTextures(1, &snapshot_colour_);
+  snapshot_fbo_ = snapshot_colour_ = 0;
+  return false;
+}
+
+// The frame on screen, drawn again offscreen, while every picture it uses is still as it was shown.
+void GlSurface::TakeSnapshot() {
+  if (!MakeSnapshotFramebuffer()) return;
+  DrawRecord(shown_, 0, snapshot_fbo_);
+  snapshot_current_ = true;
+}
+
+void GlSurface::CopyBackBufferToSnapshot() {
+  if (!MakeSnapshotFramebuffer()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, snapshot_fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Before a picture's pixels change or it is freed: the draws of the frame being drawn that use it are
+// drawn now, with the pixels they were made with, and the frame on screen is kept for screenshots.
+void GlSurface::BeforeChanging(const GlPicture& picture) {
+  if (!context_) return;
+  if (pending_.Uses(picture.texture, drawn_)) DrawPending();
+  if (!snapshot_current_ && shown_.Uses(picture.texture)) TakeSnapshot();
 }
 
 // ---- Frame ------------------------------------------------------------------------------------------
 
-void GlSurface::Clear(uint32_t colour) {
-  if (!context_) return;
-  Flush();
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-  glClearColor(static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
-               static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
 void GlSurface::Present() {
   if (!context_) return;
-  Flush();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_BLEND);  // Flush enables it again for every batch
-  glUseProgram(present_program_);
-  glBindVertexArray(present_vao_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame_colour_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  // The frame just shown stays readable as it is; the next one is drawn into the other framebuffer.
-  std::swap(frame_fbo_, shown_fbo_);
-  std::swap(frame_colour_, shown_colour_);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-  SDL_GL_SwapWindow(window_);
-  // Where the swap did not wait for the retrace (no vertical sync, as on a virtual display), sleep
-  // out the rest of the refresh interval so the main loop never spins a core.
+  if (!must_show_ && drawn_ == 0 && pending_.SameAs(shown_)) {
+    ++frames_.unchanged;
+  } else {
+    // A frame some of whose pictures changed while it was drawn cannot be drawn again from its
+    // record: it is copied for screenshots as it is.
+    const bool copy_now = drawn_ != 0;
+    DrawPending();
+    if (copy_now) CopyBackBufferToSnapshot();
+    SDL_GL_SwapWindow(window_);
+    std::swap(shown_, pending_);
+    snapshot_current_ = copy_now && snapshot_fbo_ != 0;
+    must_show_ = false;
+    ++frames_.shown;
+  }
+  pending_.Reset();
+  drawn_ = 0;
+  WaitForRefresh();
+}
+
+// Where the swap did not wait for the retrace (no vertical sync, as on a virtual display) or nothing
+// was swapped, sleep out the rest of the refresh interval so the main loop never spins a core.
+void GlSurface::WaitForRefresh() {
   auto now = std::chrono::steady_clock::now();
-  double elapsed = std::chrono::duration<double, std::milli>(now - last_present_).count();
+  double elapsed = std::chrono::duration<double, std::milli>(now - last_refresh_).count();
   if (elapsed >= 0 && elapsed < refresh_ms_ - 1.5) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(refresh_ms_ - elapsed));
     now = std::chrono::steady_clock::now();
   }
-  last_present_ = now;
+  last_refresh_ = now;
 }
 
 bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!context_) return false;
-  Flush();
+  if (!snapshot_current_) TakeSnapshot();
+  if (!snapshot_current_) return false;
   std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 3);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, snapshot_fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // OpenGL reads the bottom row first.
   size_t stride = size_t(width_) * 3;
   rgb.resize(rows.size());
@@ -515,7 +640,7 @@ bool GlSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
 bool GlSurface::MakeFramebuffer(GLuint& framebuffer, GLuint& colour) {
   glGenTextures(1, &colour);
   glBindTexture(GL_TEXTURE_2D, colour);
-  // RGBA is the renderers' native layout; alpha is cleared to 1 and blending keeps it (see Flush), so
+  // RGBA is the renderers' native layout; alpha is cleared to 1 and blending keeps it (see DrawRecord), so
   // destination alpha reads as 1 as on a display's back buffer without alpha.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -548,9 +673,7 @@ bool GlSurface::Open(SDL_Window* window) {
 
   bool linked = true;
   for (int kind = 0; kind < 4; ++kind) linked = (programs_[kind] = LinkProgram(kind)) != 0 && linked;
-  present_program_ = LinkShaders(kPresentVertexShader, kPresentFragmentShader, "#version 330 core\n");
-  linked = present_program_ != 0 && linked;
-  if (!linked || !MakeFramebuffer(frame_fbo_, frame_colour_) || !MakeFramebuffer(shown_fbo_, shown_colour_)) {
+  if (!linked) {
     Close();
     return false;
   }
@@ -560,10 +683,6 @@ bool GlSurface::Open(SDL_Window* window) {
                 2.0f / static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(program, "picture"), 0);
   }
-  glUseProgram(present_program_);
-  glUniform1i(glGetUniformLocation(present_program_, "frame"), 0);
-  glGenVertexArrays(1, &present_vao_);  // the present triangle has no attributes, but core GL wants one
-
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -594,38 +713,35 @@ bool GlSurface::Open(SDL_Window* window) {
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-  vertices_.reserve(size_t{kMaxBatchQuads} * 4);
-  last_present_ = std::chrono::steady_clock::now();
+  last_refresh_ = std::chrono::steady_clock::now();
+  must_show_ = true;
   return true;
 }
 
 void GlSurface::Close() {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
-  vertices_.clear();
+  pending_.Reset();
+  shown_.Reset();
+  drawn_ = 0;
+  snapshot_current_ = false;
   pictures_.ForEach([](int64_t, GlPicture& p) { glDeleteTextures(1, &p.texture); });
   pictures_.Clear();
   if (samplers_[0]) glDeleteSamplers(2, samplers_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (present_vao_) glDeleteVertexArrays(1, &present_vao_);
-  if (present_program_) glDeleteProgram(present_program_);
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
-  for (GLuint* fbo : {&frame_fbo_, &shown_fbo_})
-    if (*fbo) glDeleteFramebuffers(1, fbo);
-  for (GLuint* colour : {&frame_colour_, &shown_colour_})
-    if (*colour) glDeleteTextures(1, colour);
+  if (snapshot_fbo_) glDeleteFramebuffers(1, &snapshot_fbo_);
+  if (snapshot_colour_) glDeleteTextures(1, &snapshot_colour_);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   for (GLuint& program : programs_) program = 0;
   vao_ = vbo_ = ibo_ = 0;
-  present_program_ = present_vao_ = 0;
   samplers_[0] = samplers_[1] = 0;
-  frame_fbo_ = frame_colour_ = shown_fbo_ = shown_colour_ = 0;
+  snapshot_fbo_ = snapshot_colour_ = 0;
   width_ = height_ = 0;
 }
 
@@ -656,4 +772,12 @@ void CloseWindowSurface() {
 
 void FinishWindowSurfaceDrawing() {
   if (OpenSurface()) OpenSurface()->Finish();
+}
+
+void RedrawWindowSurface() {
+  if (OpenSurface()) OpenSurface()->Redraw();
+}
+
+WindowSurfaceFrames WindowSurfaceFrameCounts() {
+  return OpenSurface() ? OpenSurface()->Frames() : WindowSurfaceFrames{};
 }

@@ -1,5 +1,19 @@
-// What measurements need beyond the drawing surface interface; no GL types here.
+// What measurements and tests need beyond the drawing surface interface; no GL types here.
 #pragma once
 
-// Waits until every draw so far has reached the window surface's offscreen frame (a no-op without one).
+#include <cstdint>
+
+// Waits until every draw so far has reached the window's back buffer (a no-op without a surface).
 void FinishWindowSurfaceDrawing();
+
+// Frames presented since the surface opened: drawn and swapped, or left on screen because they
+// were the same as the frame already shown.
+struct WindowSurfaceFrames {
+  int64_t shown = 0;
+  int64_t unchanged = 0;
+};
+WindowSurfaceFrames WindowSurfaceFrameCounts();
+
+// The window's contents were lost (exposed, restored, resized): the surface draws and shows the next
+// frame even when it is the same as the last one. Also what a measurement of drawing calls for.
+void RedrawWindowSurface();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/utf.h"
+#include "platform/gl_surface.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
@@ -25,6 +26,20 @@ struct WindowState {
 WindowState& State() {
   static WindowState state;
   return state;
+}
+
+// Window events after which the window shows no longer what was last swapped onto it.
+bool LosesWindowContents(uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -128,7 +143,11 @@ bool PollWindowEvent(WindowEvent& event) {
   if (s.translated.empty() && s.window) {
     uint32_t id = SDL_GetWindowID(s.window);
     SDL_Event raw;
-    while (s.translated.empty() && SDL_PollEvent(&raw)) TranslateSdlEvent(raw, id, s.shortcuts, s.translated);
+    while (s.translated.empty() && SDL_PollEvent(&raw)) {
+      if (raw.type == SDL_WINDOWEVENT && raw.window.windowID == id && LosesWindowContents(raw.window.event))
+        RedrawWindowSurface();
+      TranslateSdlEvent(raw, id, s.shortcuts, s.translated);
+    }
   }
   if (s.translated.empty()) return false;
   event = s.translated.front();

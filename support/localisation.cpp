@@ -130,8 +130,15 @@ void LoadLanguages(std::u16string_view file_name, std::u16string_view configured
   LoadLanguageFile(std::u16string(configured_language) + u".xml");
 }
 
+namespace {
+TranslationWatcher translation_watcher = nullptr;
+}  // namespace
+
+void SetTranslationWatcher(TranslationWatcher watcher) { translation_watcher = watcher; }
+
 std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, std::u16string_view a2,
                              std::u16string_view a3) {
+  if (translation_watcher) translation_watcher(key);
   const auto& translations = Translations();
   auto it = translations.find(std::u16string(key));
   if (it == translations.end()) return std::u16string(key);

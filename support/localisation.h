@@ -32,3 +32,8 @@ std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, st
 // The translation with its placeholders removed and every "'" escaped, for use inside a script's
 // string literal.
 std::u16string TranslateAsLiteral(std::u16string_view key);
+
+// Sees every key the two calls above are asked for, translated or not (nullptr: nobody); for tests
+// that check the language files against the keys the program uses.
+using TranslationWatcher = void (*)(std::u16string_view key);
+void SetTranslationWatcher(TranslationWatcher watcher);

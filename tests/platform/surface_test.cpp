@@ -105,6 +105,45 @@ TEST_F(SurfaceTest, BlendFactorsFollowTheirFormulas) {
   ExpectNear(At(1, 1), {120, 90, 105}, 1, "restored");
 }
 
+// At intensity 0 the source's alpha is 0: the alpha blends leave the frame as it was (and such draws
+// are left out), every other pair of factors still acts on the source's colour.
+TEST_F(SurfaceTest, AtIntensityZeroEveryBlendStillFollowsItsFormula) {
+  const double src[3] = {200 / 255.0, 100 / 255.0, 50 / 255.0}, sa = 0.0;
+  const double dst[3] = {40 / 255.0, 80 / 255.0, 160 / 255.0}, da = 1.0;
+  auto factor = [&](int f, int channel) {
+    switch (f) {
+      case 0: return 0.0;
+      case 1: return 1.0;
+      case 2: return src[channel];
+      case 3: return 1 - src[channel];
+      case 4: return dst[channel];
+      case 5: return 1 - dst[channel];
+      case 6: return sa;
+      case 7: return 1 - sa;
+      case 8: return da;
+      default: return 1 - da;
+    }
+  };
+  Picture p = Solid(4, 4, 200, 100, 50, 128);
+  ASSERT_NE(p, 0);
+  S().Clear(0xA05028);
+  for (int s = 0; s < 10; ++s)
+    for (int d = 0; d < 10; ++d) {
+      S().SetBlendFactors(s, d);
+      S().DrawPictureWithIntensity(p, float(s * 16 + 6), float(d * 16 + 6), 0);
+    }
+  S().SetBlendFactors(-1, -1);
+  Frame();
+  for (int s = 0; s < 10; ++s)
+    for (int d = 0; d < 10; ++d) {
+      int e[3];
+      for (int c = 0; c < 3; ++c)
+        e[c] = int(std::lround(std::clamp(src[c] * factor(s, c) + dst[c] * factor(d, c), 0.0, 1.0) * 255));
+      ExpectNear(At(s * 16 + 8, d * 16 + 8), {e[0], e[1], e[2]}, 1,
+                 "source " + std::to_string(s) + " destination " + std::to_string(d));
+    }
+}
+
 TEST_F(SurfaceTest, PicturesWithoutAlphaAreTransparentWherePureBlack) {
   // Left half black, right half white, in 8x8 blocks so the JPEG keeps them exact.
   std::vector<uint8_t> rgb;

@@ -1,0 +1,262 @@
+// The drawing surface shows a frame only when it differs from the one on screen, and its screenshots
+// are always the frame on screen (run under a virtual display).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gl_surface.h"
+#include "platform/surface.h"
+#include "platform/testing/private_display.h"
+#include "platform/window.h"
+#include "tests/platform/picture_files.h"
+#include "tests/platform/window_pixels.h"
+
+namespace {
+
+constexpr int kSize = 120;
+
+// What is on screen is read back, so no other test's window may cover this one: one private display
+// for the process, kept until it ends (the video system stays connected to the display it started on).
+const std::string& OwnDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}
+
+class UnchangedFramesTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    if (!OwnDisplay().empty()) setenv("DISPLAY", OwnDisplay().c_str(), 1);
+    ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"unchanged frames test"));
+    ASSERT_TRUE(OpenWindowSurface());
+    DrainEvents();
+    red_ = Solid(4, 4, 255, 0, 0, 200);
+    green_ = Solid(4, 4, 0, 255, 0, 255);
+  }
+  void TearDown() override { CloseMainWindow(); }
+
+  DrawingSurface& S() { return CurrentSurface(); }
+
+  Picture Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < width * height; ++i) px.insert(px.end(), {r, g, b, a});
+    return S().LoadPictureFromMemory(MakePng(width, height, px, true));
+  }
+
+  // The scene every test starts from: a clear, a stretched picture with its own alpha over another
+  // drawn in a colour, and a picture placed by corners with depth.
+  void DrawScene() {
+    S().Clear(0x302010);
+    S().SetBilinearFiltering(true);
+    S().SetPictureSize(green_, 50, 40);
+    S().DrawPictureWithColour(green_, 30, 30, 160, 0xFF8040);
+    S().SetPictureSize(red_, 60, 30);
+    S().DrawPicture(red_, 10, 10);
+    const Corner corners[4] = {{0, 0, 1}, {40, 5, 2}, {40, 35, 2}, {0, 40, 1}};
+    S().SetPictureCornersWithDepth(red_, corners);
+    S().DrawPictureWithIntensity(red_, 70, 70, 128);
+    S().SetBilinearFiltering(false);
+  }
+
+  void DrainEvents() {
+    WindowEvent event;
+    while (PollWindowEvent(event)) {
+    }
+  }
+
+  std::vector<uint8_t> OnScreen() {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(ReadWindowPixels(rgb, w, h));
+    EXPECT_EQ(w, kSize);
+    EXPECT_EQ(h, kSize);
+    return rgb;
+  }
+
+  std::vector<uint8_t> Screenshot() {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    EXPECT_TRUE(S().ReadFrame(rgb, w, h));
+    return rgb;
+  }
+
+  Picture red_ = 0, green_ = 0;
+};
+
+TEST_F(UnchangedFramesTest, TheSameFrameAgainIsNotDrawnAndTheScreenKeepsIt) {
+  DrawScene();
+  S().Present();
+  const std::vector<uint8_t> first = OnScreen();
+  WindowSurfaceFrames before = WindowSurfaceFrameCounts();
+  for (int i = 0; i < 3; ++i) {
+    DrawScene();
+    S().Present();
+  }
+  WindowSurfaceFrames after = WindowSurfaceFrameCounts();
+  EXPECT_EQ(after.shown, before.shown);
+  EXPECT_EQ(after.unchanged, before.unchanged + 3);
+  EXPECT_EQ(OnScreen(), first);
+  EXPECT_EQ(Screenshot(), first) << "the screenshot is the frame on screen";
+}
+
+TEST_F(UnchangedFramesTest, AnyChangeOfCallsArgumentsOrPictureContentsIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(UnchangedFramesTest&)> change;  // runs after the scene, before presenting
+  };
+  const std::vector<Case> cases = {
+      {"moved by one pixel", [](UnchangedFramesTest& t) { t.S().DrawPicture(t.red_, 1, 100); }},
+      {"other intensity", [](UnchangedFramesTest& t) { t.S().DrawPictureWithIntensity(t.red_, 0, 100, 127); }},
+      {"other colour", [](UnchangedFramesTest& t) { t.S().DrawPictureWithColour(t.red_, 0, 100, 128, 0x0000FE); }},
+      {"other blend factors",
+       [](UnchangedFramesTest& t) {
+         t.S().SetBlendFactors(kBlendOne, kBlendOne);
+         t.S().DrawPictureWithIntensity(t.red_, 0, 100, 128);
+         t.S().SetBlendFactors(-1, -1);
+       }},
+      {"other filtering",
+       [](UnchangedFramesTest& t) {
+         t.S().SetBilinearFiltering(true);
+         t.S().DrawPictureWithIntensity(t.red_, 0, 100, 128);
+         t.S().SetBilinearFiltering(false);
+       }},
+      {"other source rectangle",
+       [](UnchangedFramesTest& t) {
+         t.S().SetPictureSource(t.red_, 1, 1, 2, 2);
+         t.S().SetPictureSize(t.red_, 60, 30);
+         t.S().DrawPictureWithIntensity(t.red_, 0, 100, 128);
+         t.S().SetPictureSource(t.red_, -1, -1, -1, -1);
+       }},
+      {"other clear colour", [](UnchangedFramesTest& t) { t.S().Clear(0x302011); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The base frame: the scene and one picture at a fixed place.
+    auto base = [&] {
+      DrawScene();
+      S().SetPictureSize(red_, 60, 30);
+      S().DrawPictureWithIntensity(red_, 0, 100, 128);
+    };
+    base();
+    S().Present();
+    base();
+    S().Present();
+    WindowSurfaceFrames before = WindowSurfaceFrameCounts();
+    DrawScene();
+    c.change(*this);
+    S().Present();
+    WindowSurfaceFrames after = WindowSurfaceFrameCounts();
+    EXPECT_EQ(after.shown, before.shown + 1);
+    EXPECT_EQ(after.unchanged, before.unchanged);
+    EXPECT_EQ(Screenshot(), OnScreen());
+  }
+}
+
+TEST_F(UnchangedFramesTest, TheSameCallsWithRewrittenPixelsAreShown) {
+  DrawScene();
+  S().Present();
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(red_, rows));
+  for (int i = 0; i < 16; ++i) rows.pixels[i * 4 + 1] = 255;
+  S().UnlockPicture(red_);
+  WindowSurfaceFrames before = WindowSurfaceFrameCounts();
+  DrawScene();
+  S().Present();
+  EXPECT_EQ(WindowSurfaceFrameCounts().shown, before.shown + 1);
+  std::vector<uint8_t> screen = OnScreen();
+  EXPECT_GT(screen[(size_t(15) * kSize + 15) * 3 + 1], 150) << "the red picture is yellow now";
+  EXPECT_EQ(Screenshot(), screen);
+}
+
+TEST_F(UnchangedFramesTest, APictureFreedAndAnotherLoadedIsNotTakenForTheOld) {
+  Picture blue = Solid(4, 4, 0, 0, 255, 255);
+  S().Clear(0);
+  S().SetPictureSize(blue, 30, 30);
+  S().DrawPicture(blue, 10, 10);
+  S().Present();
+  S().FreePicture(blue);
+  // The new picture may well get the freed one's texture.
+  Picture yellow = Solid(4, 4, 255, 255, 0, 255);
+  S().Clear(0);
+  S().SetPictureSize(yellow, 30, 30);
+  S().DrawPicture(yellow, 10, 10);
+  WindowSurfaceFrames before = WindowSurfaceFrameCounts();
+  S().Present();
+  EXPECT_EQ(WindowSurfaceFrameCounts().shown, before.shown + 1);
+  std::vector<uint8_t> screen = OnScreen();
+  const uint8_t* pixel = &screen[(size_t(20) * kSize + 20) * 3];
+  EXPECT_EQ(pixel[0], 255);
+  EXPECT_EQ(pixel[1], 255);
+  EXPECT_EQ(pixel[2], 0);
+}
+
+TEST_F(UnchangedFramesTest, ScreenshotsStayTheFrameOnScreenWhenItsPicturesChangeAfterwards) {
+  DrawScene();
+  S().Present();
+  const std::vector<uint8_t> shown = OnScreen();
+  // Rewritten, then freed, after the frame was shown and before the screenshot.
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(green_, rows));
+  for (int i = 0; i < 16; ++i) rows.pixels[i * 4 + 3] = 0;
+  S().UnlockPicture(green_);
+  S().FreePicture(red_);
+  EXPECT_EQ(Screenshot(), shown);
+  // The next frame is drawn with what is left, and its screenshot follows it.
+  S().Clear(0x102030);
+  S().SetPictureSize(green_, 50, 40);
+  S().DrawPicture(green_, 0, 0);
+  S().Present();
+  EXPECT_NE(OnScreen(), shown);
+  EXPECT_EQ(Screenshot(), OnScreen());
+}
+
+TEST_F(UnchangedFramesTest, AFrameWhosePicturesChangeWhileDrawnIsShownAsDrawn) {
+  Picture p = Solid(2, 2, 255, 0, 0, 255);
+  S().Clear(0);
+  S().SetPictureSize(p, 20, 20);
+  S().DrawPicture(p, 0, 0);
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(p, rows));
+  for (int i = 0; i < 4; ++i) rows.pixels[i * 4] = 0, rows.pixels[i * 4 + 2] = 255;
+  S().UnlockPicture(p);
+  S().DrawPicture(p, 40, 0);
+  S().Present();
+  std::vector<uint8_t> screen = OnScreen();
+  EXPECT_EQ(screen[(size_t(10) * kSize + 10) * 3], 255) << "red, drawn before the rewrite";
+  EXPECT_EQ(screen[(size_t(10) * kSize + 50) * 3 + 2], 255) << "blue, drawn after it";
+  EXPECT_EQ(Screenshot(), screen);
+}
+
+TEST_F(UnchangedFramesTest, AnExposedWindowIsDrawnAgainEvenWithoutChange) {
+  DrawScene();
+  S().Present();
+  const std::vector<uint8_t> shown = OnScreen();
+  DrawScene();
+  S().Present();
+  ASSERT_TRUE(DamageWindow());
+  EXPECT_NE(OnScreen(), shown);
+  DrainEvents();
+  WindowSurfaceFrames before = WindowSurfaceFrameCounts();
+  DrawScene();
+  S().Present();
+  EXPECT_EQ(WindowSurfaceFrameCounts().shown, before.shown + 1);
+  EXPECT_EQ(OnScreen(), shown);
+}
+
+TEST_F(UnchangedFramesTest, UnchangedFramesStillWaitForTheRefresh) {
+  DrawScene();
+  S().Present();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    DrawScene();
+    S().Present();
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(ms, 10 * 12.0) << "ten presents must take about ten refresh intervals";
+}
+
+}  // namespace
