@@ -202,14 +202,14 @@ int Busiest() {
   std::vector<FrameCost> costs;
   int64_t pass = 0;
   // One pass of the main loop, every frame drawn and shown even when nothing changed, measured to the
-  // end of the drawing; a frame's cost is the least of three runs of it.
+  // end of the drawing; a frame's cost is the least of five runs of it.
   auto measured_pass = [&] {
     clock.Advance(50);
     RunEventPhase();
     if (steps.run_due_tasks) steps.run_due_tasks();
     if (Session().TutorialStep != 0 && steps.tutorial_frame_step) steps.tutorial_frame_step();
     double best = 1e9, best_main = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
       RedrawWindowSurface();
       const double cpu = ProcessSeconds(), main_cpu = ThreadSeconds();
       surface.Clear(0);
@@ -259,7 +259,7 @@ int Busiest() {
   }
   if (Session().TutorialStep != 17) std::fprintf(stderr, "the tutorial stopped at step %lld\n", static_cast<long long>(Session().TutorialStep));
   std::vector<FrameCost> tutorial(costs.begin() + static_cast<std::ptrdiff_t>(menu_frames), costs.end());
-  std::printf("tutorial played through: %zu frames, processor time per frame (least of three runs)\n", tutorial.size());
+  std::printf("tutorial played through: %zu frames, processor time per frame (least of five runs)\n", tutorial.size());
   for (bool main_thread : {false, true}) {
     auto of = [main_thread](const FrameCost& cost) { return main_thread ? cost.main_ms : cost.ms; };
     std::vector<double> ms;

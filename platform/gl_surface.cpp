@@ -745,9 +745,11 @@ void GlSurface::Close() {
   width_ = height_ = 0;
 }
 
+// Never destroyed by the exit handlers: by then the driver's own may have freed what closing the
+// surface needs (and crash in it). A surface is closed by CloseWindowSurface, or the process ends with it.
 std::unique_ptr<GlSurface>& OpenSurface() {
-  static std::unique_ptr<GlSurface> surface;
-  return surface;
+  static auto* surface = new std::unique_ptr<GlSurface>();
+  return *surface;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // are always the frame on screen (run under a virtual display).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -257,6 +261,36 @@ TEST_F(UnchangedFramesTest, UnchangedFramesStillWaitForTheRefresh) {
   }
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GT(ms, 10 * 12.0) << "ten presents must take about ten refresh intervals";
+}
+
+}  // namespace
+
+namespace {
+
+// The exit handlers run after the driver's own: a surface still open then must not be closed by them.
+TEST(SurfaceAtExit, AProgramEndingWithItsSurfaceOpenEndsCleanly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "needs a process of its own (as under ctest)";
+  if (!OwnDisplay().empty()) setenv("DISPLAY", OwnDisplay().c_str(), 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!OpenMainWindow(kSize, kSize, u"exit test") || !OpenWindowSurface()) _exit(3);
+    DrawingSurface& surface = CurrentSurface();
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    const Picture picture = surface.LoadPictureFromMemory(MakePng(4, 4, px, true));
+    for (int frame = 0; frame < 5; ++frame) {
+      surface.Clear(0x102030);
+      surface.SetPictureSize(picture, kSize, kSize);
+      surface.DrawPictureWithIntensity(picture, 0, 0, 128 + frame);
+      surface.Present();
+    }
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
