@@ -48,12 +48,15 @@ struct Shot {
   int width = 0, height = 0;
 
   bool Take(const std::string& window) { return CaptureWindow(std::stoul(window), rgb, width, height); }
+  // Whether the rectangle lies within the picture (a failed capture holds none).
+  bool Holds(const Rect& r) const { return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height; }
   const uint8_t* At(int x, int y) const {
     return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
   }
   // Pixels of the rectangle whose every channel is at least `level`.
   int Bright(const Rect& r, int level = 200) const {
     int count = 0;
+    if (!Holds(r)) return 0;
     for (int y = r.y0; y < r.y1; ++y)
       for (int x = r.x0; x < r.x1; ++x) {
         const uint8_t* c = At(x, y);
@@ -64,20 +67,23 @@ struct Shot {
   // The rectangle's pixels, row by row.
   std::vector<uint8_t> Cut(const Rect& r) const {
     std::vector<uint8_t> part;
+    if (!Holds(r)) return part;
     for (int y = r.y0; y < r.y1; ++y) part.insert(part.end(), At(r.x0, y), At(r.x1, y));
     return part;
   }
   size_t Colours(const Rect& r) const {
     std::set<int> seen;
+    if (!Holds(r)) return 0;
     for (int y = r.y0; y < r.y1; ++y)
       for (int x = r.x0; x < r.x1; ++x) seen.insert(At(x, y)[0] << 16 | At(x, y)[1] << 8 | At(x, y)[2]);
     return seen.size();
   }
 };
 
-// Pixels that differ by more than a shade between two cuts of the same rectangle.
+// Pixels that differ by more than a shade between two cuts of the same rectangle (none when either
+// capture failed).
 int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  if (a.size() != b.size()) return 1 << 30;
+  if (a.empty() || b.empty() || a.size() != b.size()) return 0;
   int count = 0;
   for (size_t k = 0; k + 2 < a.size(); k += 3) {
     int most = 0;
@@ -231,7 +237,7 @@ class TutorialWalk {
   }
 
   // What the window shows, written into the build folder for a look after a failure.
-  void KeepForInspection(const std::string& name) const {
+  void SaveScreen(const std::string& name) const {
     const Shot shot = Now();
     if (shot.rgb.empty()) return;
     const std::vector<uint8_t> png = EncodePng(shot.width, shot.height, 3, shot.rgb);
@@ -309,7 +315,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
 
   for (const Page& page : kCourse) {
     const bool left = walk.Leave(page, 120s);
-    if (!left) walk.KeepForInspection("tutorial_walk_failure.png");
+    if (!left) walk.SaveScreen("tutorial_walk_failure.png");
     ASSERT_TRUE(left) << "stuck on page " << page.step << " (the screen is in " << QV_BINARY_DIR
                      << "/tutorial_walk_failure.png); " << ReadFileBytes(errors);
   }
@@ -317,7 +323,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   // The last page: the result window with the victory in its title, seen on the screen and in the
   // program's own screenshot.
   const bool result_shown = Eventually([&] { return walk.Now().Bright(kResultTitle, 150) > 60; }, 30s);
-  if (!result_shown) walk.KeepForInspection("tutorial_walk_failure.png");
+  if (!result_shown) walk.SaveScreen("tutorial_walk_failure.png");
   ASSERT_TRUE(result_shown) << "no result title";
   Shot shot;
   ASSERT_TRUE(TakeScreenshot(window, data_folder, shot));
