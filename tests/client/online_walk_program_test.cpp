@@ -1,15 +1,19 @@
 // The real program and the scripted server, clicked through under a virtual display: the main menu's
 // online button, the guest login, the lobby filling with players and matches, a chat line typed, sent
 // and shown, creating a match, the server opening it, the match against the computer player, the
-// opening draw's pick; then the close request ends the program with 0 (and, in the sanitizer build,
-// without a report).
+// opening draw's pick, the deal on the match screen, a hand card hovered and released on this client's
+// turn, the server's answer laying it onto the table and the pair captured; then the close request ends
+// the program with 0 (and, in the sanitizer build, without a report).
 //
 // Every click is checked by what the server receives because of it, so a window that was not where the
-// design puts it, or not shown, fails the walk at that step.
+// design puts it, or not shown, fails the walk at that step. A click that has to wait for a window or a
+// turn is repeated until the server hears of it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +72,27 @@ class Walk {
   long x_ = 0, y_ = 0;
 };
 
-TEST(OnlineWalkProgram, LoginLobbyChatCreateTheOpeningAndClose) {
+// Clicks the point until the server receives a message, at most for the time; the message.
+std::optional<Bytes> ClickUntilSent(const Walk& walk, TestServer& server, int x, int y,
+                                    std::chrono::milliseconds limit = 30s) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    walk.Click(x, y);
+    if (auto message = server.Receive(1500)) return message;
+  }
+  return std::nullopt;
+}
+
+// The centre of card `index` of the local hand holding `count` cards, in a window of 1600 x 900 (scale
+// 1: gap 12, cards 72 x 108, the board the 875 pixels below the title strip): the first card at the
+// draw pile's x (800 + 12) less 3 x 72 + 6, at y 25 + 108 + (875 - 2 x 108); up to seven cards stand a
+// card width apart, more are spread evenly over the hand's seven card widths.
+int HandCardX(int index, int count) {
+  const double left = 812 - 3 * 72 - 6;
+  return static_cast<int>(std::lround(count <= 7 ? left + 72 * index : left + 6.0 * 72 * index / (count - 1)));
+}
+constexpr int kHandY = 792;
+
+TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   PrivateDisplay own_display;
   ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
@@ -138,19 +162,42 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreateTheOpeningAndClose) {
   server.Send(sm::CreateMatchReply(1));
   server.Send(sm::MatchOpened(31, 50.0f, 0.1f, 0));
   server.Send(sm::MatchUpdate({{31, 50.0f, 0, {2, 42, "Guest", 0, 25000}, {0, 0, "", 0, 0}}}));
-  std::this_thread::sleep_for(700ms);
-  walk.Click(800, 492);
-  const auto computer = server.Receive();
+  const auto computer = ClickUntilSent(walk, server, 800, 492);
   ASSERT_TRUE(computer);
   EXPECT_EQ(*computer, (Bytes{20}));
   server.Send(Payload(17));
-  std::this_thread::sleep_for(700ms);
-  walk.Click(560, 530);
-  const auto pick = server.Receive();
+  const auto pick = ClickUntilSent(walk, server, 560, 530);
   ASSERT_TRUE(pick);
   EXPECT_EQ(*pick, (Bytes{18, 1}));
   walk.Click(680, 530);
   EXPECT_TRUE(server.Silent(500)) << "one pick per draw";
+
+  // The deal (this client's seat starts): its hand "1" to "10" (card ids 3, 7, ..., 39, one of each
+  // number), the table one card each of 4, 11, 3, 5, 6, 7, 8 and 9, the draw pile hidden. Then its turn.
+  // The soldiers pile (from (1180, 702)) is empty until a pair is captured.
+  server.Send(sm::OpeningCardShown(1, 40, 42));
+  Payload deal(19);
+  deal.Byte(0).Bytes({3, 7, 11, 15, 19, 23, 27, 31, 35, 39}).Bytes({16, 44, 12, 20, 24, 28, 32, 36});
+  for (int i = 0; i < 22; ++i) deal.Byte(0);
+  server.Send(deal);
+  server.Send(sm::TurnStart(0, 60));
+  const int soldiers_before = BrightIn(window, 1150, 660, 1210, 740);
+  EXPECT_LT(soldiers_before, 100);
+
+  // The "4" (15), fourth of the ten hand cards, hovered and released once it may be played (it rises
+  // under the pointer only on this client's turn, after the deal).
+  const auto play = ClickUntilSent(walk, server, HandCardX(3, 10), kHandY, 60s);
+  ASSERT_TRUE(play) << ReadFileBytes(errors);
+  EXPECT_EQ(*play, (Bytes{22, 1, 15})) << "a single card, by its id";
+  EXPECT_TRUE(server.Silent(500)) << "one play per release";
+
+  // The server lays it onto the table's 4 and turns up the draw pile's top card, an 11 for the table's
+  // 11: both pairs go to this client's soldiers.
+  Payload played(22);
+  played.Bytes({0, 1, 15, 43});
+  server.Send(played);
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 1150, 660, 1210, 740) > soldiers_before + 500; }, 30s))
+      << "no captured card among the soldiers";
 
   // Closing ends the program with 0 and sends nothing.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));

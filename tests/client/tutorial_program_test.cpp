@@ -1,0 +1,336 @@
+// The real program, started fresh under a virtual display of its own with an empty configuration
+// folder, played through the whole tutorial by the pointer alone: the main menu's tutorial button, the
+// next button, the marked hand cards hovered and released where the board lays them out, the pick, the
+// smash, the attack and the instant victory, to the result window; its F12 screenshot shows the
+// victory. Then a close request ends the program with 0 (in the sanitizer build without a report).
+//
+// Nothing waits a fixed time for the program: every page is recognised by its headline changing on the
+// screen, and a move is tried again until it took (a release before the card may be played, or a click
+// on a window still sliding in, does nothing). A move never taken fails the walk at its page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/picture_decode.h"
+#include "platform/png_writer.h"
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/close_request.h"
+#include "tests/client/program_support.h"
+#include "tests/client/window_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool NeedsDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
+}
+
+struct Rect {
+  int x0, y0, x1, y1;
+};
+
+// A picture of the window (or of the program's screenshot) as RGB rows.
+struct Shot {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+
+  bool Take(const std::string& window) { return CaptureWindow(std::stoul(window), rgb, width, height); }
+  // Whether the rectangle lies within the picture (a failed capture holds none).
+  bool Holds(const Rect& r) const { return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height; }
+  const uint8_t* At(int x, int y) const {
+    return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+  }
+  // Pixels of the rectangle whose every channel is at least `level`.
+  int Bright(const Rect& r, int level = 200) const {
+    int count = 0;
+    if (!Holds(r)) return 0;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) {
+        const uint8_t* c = At(x, y);
+        count += c[0] >= level && c[1] >= level && c[2] >= level ? 1 : 0;
+      }
+    return count;
+  }
+  // The rectangle's pixels, row by row.
+  std::vector<uint8_t> Cut(const Rect& r) const {
+    std::vector<uint8_t> part;
+    if (!Holds(r)) return part;
+    for (int y = r.y0; y < r.y1; ++y) part.insert(part.end(), At(r.x0, y), At(r.x1, y));
+    return part;
+  }
+  size_t Colours(const Rect& r) const {
+    std::set<int> seen;
+    if (!Holds(r)) return 0;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) seen.insert(At(x, y)[0] << 16 | At(x, y)[1] << 8 | At(x, y)[2]);
+    return seen.size();
+  }
+};
+
+// Pixels that differ by more than a shade between two cuts of the same rectangle (none when either
+// capture failed).
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.empty() || b.empty() || a.size() != b.size()) return 0;
+  int count = 0;
+  for (size_t k = 0; k + 2 < a.size(); k += 3) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[k + c]) - int(b[k + c])));
+    count += most > 8 ? 1 : 0;
+  }
+  return count;
+}
+
+// The pointer, in the window's inner coordinates.
+class Pointer {
+ public:
+  explicit Pointer(std::string window) : window_(std::move(window)) {
+    const auto geometry = WindowGeometry(window_);
+    x_ = geometry.at("X");
+    y_ = geometry.at("Y");
+  }
+  // The pointer rests on the point long enough for a frame to see it there, then presses and releases.
+  void Click(int x, int y) const {
+    Shell("timeout 10 xdotool mousemove " + std::to_string(x_ + x) + " " + std::to_string(y_ + y) +
+          " sleep 0.25 mousedown 1 sleep 0.1 mouseup 1");
+  }
+
+ private:
+  std::string window_;
+  long x_ = 0, y_ = 0;
+};
+
+// ---- Where things are, for a window of 1600 x 900 -----------------------------------------------------
+
+// The centre of card `index` of the local hand holding `count` unplayed cards. The board is the window
+// below the 25 pixels of the title strip; s the interface scale, g the gap, w and h a card's size; the
+// hand's first card stands at the draw pile's x (W/2 + g) less 3w + g/2, at y 25 + h + (H - 2h). Up to
+// seven cards stand w apart; more are spread evenly over the hand's 7w, the last at its right end.
+struct Point {
+  int x, y;
+};
+Point HandCard(int index, int count, int width, int height) {
+  const double board_height = height - 25;
+  const double s = board_height / 9 < width / 16.0 ? height / 900.0 : width / 1600.0;
+  const double g = std::nearbyint(12 * s), w = std::nearbyint(72 * s), h = std::nearbyint(108 * s);
+  const double left = width / 2.0 + g - 3 * w - g / 2;
+  const double y = 25 + h + (board_height - 2 * h);
+  const double x = w + (count - 1) * w <= 7 * w ? left + index * w : left + (7 * w - w) * index / (count - 1);
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+// Windows are laid out around their centres; a child's place is measured from its window's top left.
+// The main menu (260 x 300 around (210, 462)): the tutorial button at (130, 45).
+constexpr Point kTutorialButton{210, 357};
+// The tutorial window (380 x 360 around (220, 350)): the headline near its top, the next button at
+// (280, 325).
+constexpr Rect kHeadline{40, 186, 400, 220};
+constexpr Point kNextButton{310, 495};
+constexpr Rect kNextCaption{250, 482, 370, 508};
+// The pick window (300 x 205 around (1040, 462) on that page): its first button at (80, 170).
+constexpr Point kPickButton{970, 530};
+// The smash window (540 x 150 around (1120, 462)): its play button at (250, 110).
+constexpr Point kSmashButton{1100, 497};
+constexpr Rect kSmashCaption{1040, 484, 1160, 510};
+// The attack window (500 x 150 around (1040, 462), then around (1120, 462)): attack at (200, 110),
+// instant victory at (380, 110).
+constexpr Point kAttackButton{990, 497};
+constexpr Point kVictoryButton{1250, 497};
+// The result window (500 x 430 around (960, 462)): its title bar lies above its top edge.
+constexpr Rect kResultTitle{860, 220, 1060, 247};
+
+// ---- The course -------------------------------------------------------------------------------------
+
+enum class Move { kNext, kCard, kPick, kSmash, kAttack, kVictory };
+
+// Each page and the move that leaves it. A card is named by its place in the hand, which keeps its cards
+// in ascending card id with the extra cards last: 16 of 9, 16, 26, 27, 30, 35, 41, 42, 44, 47; 27 of 9,
+// 26, 27, ...; 26 of 9, 26, 30, ...; 9 first of seven; 47 last of 30, 35, 41, 42, 44, 47; an 11 (41)
+// of 30, 35, 41, 42, 44, which opens the smash; the extra card 7 of 30, 35, 7, 33.
+struct Page {
+  int step;
+  Move move;
+  int index = 0, count = 0;
+};
+const Page kCourse[] = {
+    {1, Move::kNext},      {2, Move::kNext},         {4, Move::kCard, 1, 10}, {5, Move::kNext},
+    {6, Move::kCard, 2, 9}, {7, Move::kCard, 1, 8}, {8, Move::kCard, 0, 7},  {9, Move::kPick},
+    {10, Move::kCard, 5, 6}, {11, Move::kNext},      {12, Move::kSmash, 2, 5}, {13, Move::kNext},
+    {14, Move::kAttack},   {15, Move::kCard, 2, 4}, {16, Move::kVictory},
+};
+
+class TutorialWalk {
+ public:
+  TutorialWalk(std::string window, int width, int height)
+      : window_(std::move(window)), pointer_(window_), width_(width), height_(height) {}
+
+  Shot Now() const {
+    Shot shot;
+    for (int attempt = 0; attempt < 50 && !shot.Take(window_); ++attempt) std::this_thread::sleep_for(100ms);
+    return shot;
+  }
+  // The headline once it stays the same over two looks.
+  std::vector<uint8_t> SettledHeadline() const {
+    std::vector<uint8_t> last = Now().Cut(kHeadline);
+    for (auto end = Clock::now() + 10s; Clock::now() < end;) {
+      std::this_thread::sleep_for(150ms);
+      std::vector<uint8_t> now = Now().Cut(kHeadline);
+      if (Differing(now, last) == 0) return now;
+      last = std::move(now);
+    }
+    return last;
+  }
+  bool HeadlineShown() const { return Now().Bright(kHeadline) > 100; }
+
+  // Makes the page's move until the headline changes; false when it never did within the limit.
+  bool Leave(const Page& page, std::chrono::seconds limit) {
+    const std::vector<uint8_t> before = SettledHeadline();
+    const auto changed = [&] { return Differing(Now().Cut(kHeadline), before) > 40; };
+    for (auto end = Clock::now() + limit; Clock::now() < end;) {
+      // A move on a card or a window that is not there yet does nothing, and once taken it cannot be
+      // taken twice (the next page marks another card, and the window has gone), so it is simply
+      // tried again. The next button is disabled until the page's steps have run; a click it took
+      // turns the page at once, and it is never repeated before a long look (twice would skip a page).
+      std::chrono::milliseconds look = 1500ms;
+      switch (page.move) {
+        case Move::kNext:
+          if (!Eventually([&] { return Now().Bright(kNextCaption) > 60; }, 5s)) continue;
+          pointer_.Click(kNextButton.x, kNextButton.y);
+          look = 10s;
+          break;
+        case Move::kCard:
+        case Move::kSmash: {
+          const Point card = HandCard(page.index, page.count, width_, height_);
+          pointer_.Click(card.x, card.y);
+          if (page.move == Move::kSmash && Eventually([&] { return Now().Bright(kSmashCaption) > 60; }, 1500ms))
+            pointer_.Click(kSmashButton.x, kSmashButton.y);
+          break;
+        }
+        case Move::kPick: pointer_.Click(kPickButton.x, kPickButton.y); break;
+        case Move::kAttack: pointer_.Click(kAttackButton.x, kAttackButton.y); break;
+        case Move::kVictory: pointer_.Click(kVictoryButton.x, kVictoryButton.y); break;
+      }
+      if (Eventually(changed, look)) return true;
+    }
+    return false;
+  }
+
+  // What the window shows, written into the build folder for a look after a failure.
+  void SaveScreen(const std::string& name) const {
+    const Shot shot = Now();
+    if (shot.rgb.empty()) return;
+    const std::vector<uint8_t> png = EncodePng(shot.width, shot.height, 3, shot.rgb);
+    std::ofstream(std::string(QV_BINARY_DIR) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+  void ClickTutorialButton() const { pointer_.Click(kTutorialButton.x, kTutorialButton.y); }
+
+ private:
+  std::string window_;
+  Pointer pointer_;
+  int width_, height_;
+};
+
+// The program's F12 screenshot, decoded; false when none was written in time.
+bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& shot) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    Shell("timeout 10 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
+    for (auto end = Clock::now() + 4s; Clock::now() < end;) {
+      std::this_thread::sleep_for(100ms);
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string bytes = ReadFileBytes(entry.path().string());
+        DecodedPicture picture;
+        if (!DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture)) continue;
+        shot.width = picture.width;
+        shot.height = picture.height;
+        shot.rgb.clear();
+        for (size_t k = 0; k + 3 < picture.rgba.size(); k += 4)
+          shot.rgb.insert(shot.rgb.end(), {picture.rgba[k], picture.rgba[k + 1], picture.rgba[k + 2]});
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
+  TemporaryFolder folder;
+  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
+  const std::string errors = folder.path() + "/stderr.txt";
+  const auto started = Clock::now();
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid(), 30s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+  // Without a configuration the window takes its default size on this screen.
+  const auto geometry = WindowGeometry(window);
+  ASSERT_EQ(geometry.at("WIDTH"), 1600);
+  ASSERT_EQ(geometry.at("HEIGHT"), 900);
+  TutorialWalk walk(window, 1600, 900);
+
+  // The main menu once the logo has gone (the loading screen is light grey from corner to corner):
+  // its tutorial button opens the tutorial's first page.
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const Shot shot = walk.Now();
+        return shot.width == 1600 && shot.At(5, 40)[0] < 150 && shot.Bright({140, 349, 280, 366}) > 25;
+      },
+      60s))
+      << "no main menu; " << ReadFileBytes(errors);
+  ASSERT_TRUE(Eventually(
+      [&] {
+        walk.ClickTutorialButton();
+        return Eventually([&] { return walk.HeadlineShown(); }, 3s);
+      },
+      60s))
+      << "no tutorial page";
+
+  for (const Page& page : kCourse) {
+    const bool left = walk.Leave(page, 120s);
+    if (!left) walk.SaveScreen("tutorial_walk_failure.png");
+    ASSERT_TRUE(left) << "stuck on page " << page.step << " (the screen is in " << QV_BINARY_DIR
+                     << "/tutorial_walk_failure.png); " << ReadFileBytes(errors);
+  }
+
+  // The last page: the result window with the victory in its title, seen on the screen and in the
+  // program's own screenshot.
+  const bool result_shown = Eventually([&] { return walk.Now().Bright(kResultTitle, 150) > 60; }, 30s);
+  if (!result_shown) walk.SaveScreen("tutorial_walk_failure.png");
+  ASSERT_TRUE(result_shown) << "no result title";
+  Shot shot;
+  ASSERT_TRUE(TakeScreenshot(window, data_folder, shot));
+  ASSERT_EQ(shot.width, 1600);
+  ASSERT_EQ(shot.height, 900);
+  EXPECT_GT(shot.Colours({0, 0, 1600, 900}), 100u) << "a uniform screenshot";
+  EXPECT_GT(shot.Colours(kResultTitle), 10u) << "a uniform result title";
+  EXPECT_GT(shot.Bright(kResultTitle, 150), 60) << "no victory title";
+  std::cout << "[ walk     ] started, played through and photographed in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() << " ms\n";
+
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(30s), 0) << ReadFileBytes(errors);
+  const std::string report = ReadFileBytes(errors);
+  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
+  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+}
+
+}  // namespace
