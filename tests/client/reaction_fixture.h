@@ -46,8 +46,6 @@ class BuiltInterface : public ::testing::Test {
   void Frame(int64_t milliseconds = 40);
   std::vector<std::string> Click(int x, int y);
   void Type(std::u16string_view text);
-  // The screen centre of a control (its X, Y plus every parent's origin), from its drawing.
-  static void CentreOf(int64_t control, int& x, int& y);
 
   // Runs the frame phase's task steps: due tasks, then the login and registration results.
   void RunTasksAndCollect();
