@@ -36,6 +36,7 @@
 #include "script/script.h"
 #include "platform/core/paths.h"
 #include "support/localisation.h"
+#include "tests/client/session_fixture.h"
 
 namespace {
 
@@ -111,14 +112,9 @@ class ShippedDesign : public ::testing::Test {
     std::vector<LanguageEntry> none;
     LoadLanguages(u"no such language.xml", u"", none);
 
-    ResetClientState();
-    for (int64_t size : {PackWindowSize(1200, 675), PackWindowSize(1280, 720), PackWindowSize(1366, 768),
-                         PackWindowSize(1600, 900), PackWindowSize(1920, 1080)})
-      WindowSizes().push_back(size);
-    ClientSession& session = Session();
+    ClientSession& session = ResetSessionWithFiveWindowSizes();
     session.Width = 1600;
     session.Height = 900;
-    session.WindowSizeCount = 5;
     session.LoginName = u"it's me\\";
     session.SoundAvailable = 1;
     session.SoundEnabled = 1;

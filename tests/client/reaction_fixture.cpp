@@ -28,6 +28,7 @@
 #include "support/localisation.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
+#include "tests/client/session_fixture.h"
 
 namespace {
 
@@ -56,14 +57,9 @@ void BuiltInterface::SetUp() {
   ResetInputState();
   ClearEventQueue();
 
-  ResetClientState();
-  for (int64_t size : {PackWindowSize(1200, 675), PackWindowSize(1280, 720), PackWindowSize(1366, 768),
-                       PackWindowSize(1600, 900), PackWindowSize(1920, 1080)})
-    WindowSizes().push_back(size);
-  ClientSession& session = Session();
+  ClientSession& session = ResetSessionWithFiveWindowSizes();
   session.Width = 1600;
   session.Height = 900;
-  session.WindowSizeCount = 5;
   session.ServerAddress = u"127.0.0.1";
   session.ServerPort = 7016;
   session.SoundAvailable = 1;

@@ -19,6 +19,7 @@
 #include "platform/core/utf.h"
 #include "platform/testing/recording_report.h"
 #include "support/localisation.h"
+#include "tests/client/session_fixture.h"
 
 namespace {
 
@@ -485,12 +486,7 @@ class BuildInterface : public ::testing::Test {
     // No translations: every key is its own text.
     std::vector<LanguageEntry> none;
     LoadLanguages(u"no such language.xml", u"", none);
-    ResetClientState();
-    for (int64_t size : {PackWindowSize(1200, 675), PackWindowSize(1280, 720), PackWindowSize(1366, 768),
-                         PackWindowSize(1600, 900), PackWindowSize(1920, 1080)})
-      WindowSizes().push_back(size);
-    ClientSession& session = Session();
-    session.WindowSizeCount = 5;
+    ClientSession& session = ResetSessionWithFiveWindowSizes();
     session.LoginName = u"O'Brien\\";
     session.SoundAvailable = 1;
     session.SoundEnabled = 1;
