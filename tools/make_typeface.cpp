@@ -33,10 +33,14 @@ struct Rendered {
   int atlas_x = 0, atlas_y = 0;
 };
 
+// Every code a player can type (32-126 and 160-255), Latin Extended-A for the names players are sent
+// (Łukasz, Dvořák, Şahin), the euro sign, and the typographic dashes, quotes, bullet and ellipsis that
+// texts pasted or sent from elsewhere carry.
 std::u16string Characters() {
   std::u16string set;
   for (char16_t c = 32; c < 127; ++c) set += c;
-  set += u"ÄÖÜäöüß\u00A0×§";
+  for (char16_t c = 160; c <= 0x17F; ++c) set += c;
+  set += u"\u20AC\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u2022\u2026";
   return set;
 }
 
@@ -50,7 +54,7 @@ Rendered Render(FT_Face face, char16_t character, int padding, bool coloured, in
   Rendered r;
   r.character = character;
   FT_UInt index = FT_Get_Char_Index(face, character);
-  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return r;
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return r;
   FT_GlyphSlot slot = face->glyph;
   r.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   const FT_Bitmap& b = slot->bitmap;
@@ -121,10 +125,17 @@ int main(int argc, char** argv) {
 
   std::u16string characters = Characters();
   std::vector<Rendered> glyphs;
-  for (char16_t c : characters) glyphs.push_back(Render(face, c, padding, coloured, ascender, line));
+  for (char16_t c : characters) {
+    glyphs.push_back(Render(face, c, padding, coloured, ascender, line));
+    // A face without the letter would ship a glyph that draws nothing; better no file at all.
+    if (glyphs.back().advance <= 0) {
+      std::fprintf(stderr, "%s has no glyph for U+%04X\n", font_path, static_cast<unsigned>(c));
+      return 1;
+    }
+  }
 
-  // Shelf packing, tallest first, into a fixed width.
-  const int atlas_width = pixel_size <= 32 ? 256 : 512;
+  // Shelf packing, tallest first, into a fixed width that keeps the atlas about as tall as wide.
+  const int atlas_width = pixel_size <= 32 ? 512 : 1024;
   std::vector<Rendered*> order;
   for (Rendered& g : glyphs)
     if (g.width > 0) order.push_back(&g);

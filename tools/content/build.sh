@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/install-deps.sh --content
 start=$(date +%s)
-for part in pictures cards sounds interface data; do
+for part in pictures cards sounds interface typefaces data; do
   script="tools/content/$part/build.sh"
   [ -f "$script" ] || continue
   printf '== content: %s\n' "$part"

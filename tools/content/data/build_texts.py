@@ -25,7 +25,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 LANGUAGES = [("en", "English.xml", "English"), ("de", "German.xml", "Deutsch")]
 # What the interface typefaces draw (Resources/Interface/FONTS.txt), plus "§", which becomes the
 # accent switch.
-DRAWABLE = set(chr(c) for c in range(32, 127)) | set("ÄÖÜäöüß\u00a0×§")
+DRAWABLE = (set(chr(c) for c in range(32, 127)) | set(chr(c) for c in range(160, 0x180))
+            | set("\u20ac\u2013\u2014\u2018\u2019\u201a\u201c\u201d\u201e\u2022\u2026"))
 
 
 def parse(path):
