@@ -1,5 +1,6 @@
 // The GUI on the real drawing surface (under a virtual display): a line of text in the shipped text
-// face and a nine-slice graphic, checked pixel by pixel in the presented frame and saved as a screenshot.
+// face, names with accented letters, and a nine-slice graphic, checked pixel by pixel in the presented
+// frame and saved as a screenshot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -141,6 +142,50 @@ TEST_F(RealSurface, TextAndNineSliceLandWhereTheyMust) {
       if (c.r > 200 && c.g > 100 && c.g < 245 && c.b < 160) ++gold;
     }
   EXPECT_GT(gold, 500);
+}
+
+// Names with letters beyond ASCII, drawn by the real surface in the shipped text face: every letter's
+// place on screen shows at least half the ink its glyph holds in the atlas.
+TEST_F(RealSurface, NamesWithAccentedLettersShowEveryLetter) {
+  DrawingSurface& surface = CurrentSurface();
+  surface.Clear(0x00301008);
+  Typeface* face = LoadTypefaceFile(1, std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->glyphs->atlas, 0);
+  const std::u16string_view names[] = {u"Zoë Ünicøde", u"Łukasz Dvořák", u"François Núñez"};
+  const float left = 10;
+  auto top = [](size_t row) { return 10.0f + 60.0f * static_cast<float>(row); };
+  for (size_t row = 0; row < std::size(names); ++row)
+    DrawText(1, left, top(row), names[row], 255, 0xFFFFFF, 1.0f, 0.0f);
+  surface.Present();
+  ASSERT_TRUE(surface.ReadFrame(frame_, width_, height_));
+
+  RecordingSurface decoder;
+  Picture atlas = decoder.LoadPictureFromMemory(face->glyphs->atlas_file);
+  ASSERT_NE(atlas, 0);
+  const std::vector<uint8_t>& pixels = decoder.Pixels(atlas);
+  const size_t atlas_width = static_cast<size_t>(decoder.PictureWidth(atlas));
+  for (size_t row = 0; row < std::size(names); ++row) {
+    std::u16string_view name = names[row];
+    float pen = left;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const Glyph* g = face->glyphs->Find(name[i]);
+      ASSERT_NE(g, nullptr);
+      int ink = 0, shown = 0;
+      for (int y = 0; y < g->source_height; ++y)
+        for (int x = 0; x < g->source_width; ++x) {
+          ink += pixels[((g->source_y + y) * atlas_width + g->source_x + x) * 4 + 3] > 200;
+          int sx = static_cast<int>(pen) + g->outlay_x + x, sy = static_cast<int>(top(row)) + g->outlay_y + y;
+          ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < width_ && sy < height_);
+          shown += IsWhite(At(sx, sy));
+        }
+      if (name[i] != u' ') {
+        EXPECT_GE(2 * shown, ink) << "letter " << i << " of row " << row;
+      }
+      char16_t next = i + 1 < name.size() ? name[i + 1] : 0;
+      pen += static_cast<float>(g->outlay_width + KerningAmount(*face, int64_t{name[i]} * 65536 + next));
+    }
+  }
 }
 
 }  // namespace
