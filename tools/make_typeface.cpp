@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/picture_decode.h"
 #include "platform/png_writer.h"
 #include "gui/typeface.h"
 #include "gui/typeface_file.h"
@@ -153,6 +155,11 @@ int main(int argc, char** argv) {
     shelf = std::max(shelf, g->height);
   }
   int atlas_height = y + shelf;
+  // Glyph records hold 16-bit source positions, and the picture loader refuses larger sides.
+  if (atlas_height > std::min<int>(INT16_MAX, kMaxPictureSide)) {
+    std::fprintf(stderr, "atlas %dx%d is too tall for a typeface file\n", atlas_width, atlas_height);
+    return 1;
+  }
   std::vector<uint8_t> atlas(static_cast<size_t>(atlas_width) * atlas_height * 4, 0);
   for (Rendered* g : order)
     for (int row = 0; row < g->height; ++row)
