@@ -1,5 +1,5 @@
-// Speed of text layout and drawing with the shipped text face, and of nine-slice drawing, on a surface
-// that only counts draws (so the figures are the GUI's own work).
+// Speed of loading the shipped typefaces, of text layout and drawing with the text face, and of
+// nine-slice drawing, on a surface that only counts draws (so the figures are the GUI's own work).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,6 +32,21 @@ void SetUpFace(CountingSurface& surface) {
   SetTypefaceAlignment(1, 0.5f, 0.5f);
   SetTypefaceAccent(1, 0x40C0FF, 27);
 }
+
+// The whole load of one shipped face: file, checksums, atlas decoding and its flipped copy, glyphs and
+// kerning pairs; its share of start-up grows with the atlas.
+void BM_LoadShippedTypeface(benchmark::State& state) {
+  CountingSurface surface;
+  SetCurrentSurface(&surface);
+  const std::string path = std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa" +
+                           std::to_string(state.range(0)) + ".tf";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LoadTypefaceFile(1, path));
+    FreeTypeface(1);
+  }
+  SetCurrentSurface(nullptr);
+}
+BENCHMARK(BM_LoadShippedTypeface)->Arg(28)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_MeasureParagraph(benchmark::State& state) {
   CountingSurface surface;
