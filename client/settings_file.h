@@ -22,7 +22,8 @@ struct SettingsFile {
   std::vector<SettingsGroup> groups;
 };
 
-// Bytes beginning with EF BB BF are UTF-8; any other bytes are the 8-bit code page (Windows-1252).
+// Bytes beginning with EF BB BF are UTF-8, and so are bytes without that mark that are valid UTF-8;
+// any other bytes are the 8-bit code page (Windows-1252).
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.
@@ -44,7 +45,8 @@ struct SettingsWriter {
 };
 void BeginSettings(SettingsWriter& writer);
 void WriteSettingsGroup(SettingsWriter& writer, std::u16string_view name);
-// CR and LF are dropped from the value: one of them would start a line of its own when read back.
+// CR and LF are dropped from the value: one of them would start a line of its own when read back and
+// could make the rest of the value an entry or group of its own. Every other character is kept.
 void WriteSettingText(SettingsWriter& writer, std::u16string_view key, std::u16string_view value);
 void WriteSettingInteger(SettingsWriter& writer, std::u16string_view key, int64_t value);
 // Six decimals; "+Infinity", "-Infinity", "NaN".

@@ -40,8 +40,11 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"J\u00FCrgen"},
       {"8-bit code page without mark", "[General]\r\nLoginName=J\xFCrgen \x80\r\n", u"General", u"LoginName",
        u"J\u00FCrgen \u20AC"},
-      {"utf-8 bytes without mark are the code page", "[General]\r\nLoginName=\xC3\xBC\r\n", u"General",
-       u"LoginName", u"\u00C3\u00BC"},
+      {"valid utf-8 without mark", "[General]\r\nLoginName=\xC3\xBC\r\n", u"General", u"LoginName", u"\u00FC"},
+      {"one byte that is not utf-8 makes all the code page", "[General]\r\nLoginName=\xC3\xBC\r\n;\xFC\r\n",
+       u"General", u"LoginName", u"\u00C3\u00BC"},
+      {"invalid utf-8 after the mark is replaced", "\xEF\xBB\xBF[General]\r\nLoginName=a\xFC\r\n", u"General",
+       u"LoginName", u"a\uFFFD"},
       {"mark alone", "\xEF\xBB\xBF", u"General", u"LoginName", nullptr},
       {"empty file", "", u"General", u"LoginName", nullptr},
   };
