@@ -1,6 +1,7 @@
 // Reading the configuration file's bytes into the session: a file as the program writes it, the same
 // file followed by 10 MB of comment lines (a file padded by hand), and a file of the largest size read
-// made of short entries only (the most work a file can ask for).
+// made of the shortest entries only (the most work a file can ask for; refused once it has more lines
+// than a settings file). Run with /usr/bin/time -v for the peak memory of one case.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -38,7 +39,7 @@ BENCHMARK(BM_ReadFileWithTenMegabytesOfComments)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargestFileOfEntries(benchmark::State& state) {
   std::string bytes = WrittenFile();
-  while (bytes.size() + 8 < static_cast<size_t>(kLargestConfigurationFile)) bytes += "Key = 1\n";
+  while (bytes.size() + 2 < static_cast<size_t>(kLargestConfigurationFile)) bytes += "=\n";
   ReadBytes(state, bytes);
 }
 BENCHMARK(BM_ReadLargestFileOfEntries)->Unit(benchmark::kMillisecond);

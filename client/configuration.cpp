@@ -148,10 +148,12 @@ std::u16string ConfigurationFolderFromEnvironment() {
   return Utf8ToUtf16(WithSlash(base) + "Halvenmark/Quorvel/");
 }
 
-void ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
                        std::string_view user_language) {
   SettingsFile file;
   if (bytes) file = ParseSettings(*bytes);
+  const bool taken = !file.too_many_lines;
+  if (!taken) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);
   session.ServerPort = SettingInteger(file, u"General", u"ServerPort", 7016);
@@ -174,6 +176,7 @@ void ReadConfiguration(ClientSession& session, const std::optional<std::string>&
   int64_t height = SettingInteger(file, u"Window", u"Height", 900);
   session.Width = SaneWindowSide(width) ? width : 1600;
   session.Height = SaneWindowSide(height) ? height : 900;
+  return taken;
 }
 
 std::string ConfigurationFileBytes(const ClientSession& session) {
@@ -202,13 +205,19 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
   ClientSession& session = Session();
   session.DataFolder = ConfigurationFolderFromEnvironment();
   session.ConfigurationUnreadable = false;
-  std::optional<std::string> bytes;
-  if (!session.DataFolder.empty()) {
+  if (session.DataFolder.empty()) {
+    ReadConfiguration(session, std::nullopt, user_language);
+  } else {
     const std::string folder = Utf16ToUtf8(session.DataFolder);
     RemoveLeftTemporaryFiles(folder);
     const std::string path = folder + kFileName;
     ConfigurationFile file = ReadConfigurationFile(path);
+    std::optional<std::string> bytes;
     if (file.state == ConfigurationFileState::kRead) bytes = std::move(file.bytes);
+    if (!ReadConfiguration(session, bytes, user_language)) {
+      file.state = ConfigurationFileState::kUnreadable;
+      file.reason = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+    }
     if (file.state == ConfigurationFileState::kUnreadable) {
       session.ConfigurationUnreadable = true;
       std::fprintf(stderr,
@@ -217,7 +226,6 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
                    path.c_str(), file.reason.c_str());
     }
   }
-  ReadConfiguration(session, bytes, user_language);
   BuildWindowSizes(session, WindowSizes(), displays);
 }
 

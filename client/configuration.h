@@ -19,11 +19,13 @@ inline constexpr char16_t kDefaultServerAddress[] = u"play.quorvel.net";
 inline constexpr int64_t kSmallestWindowSide = 160;
 inline constexpr int64_t kLargestWindowSide = 16384;
 // Ours is a few hundred bytes, and a file padded with megabytes of comments by hand is still read; a
-// larger one is no settings file of the player's and is not read (nor written over).
+// larger one is no settings file of the player's and is not read (nor written over). Its count of
+// headers and entries is bounded too (kMostSettingsLines).
 inline constexpr int64_t kLargestConfigurationFile = int64_t{16} << 20;
 
 // What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or
-// not a regular file, or is larger than kLargestConfigurationFile; `reason` says which.
+// not a regular file, or is larger than kLargestConfigurationFile; `reason` says which. (A file with
+// too many lines is found unreadable when it is parsed.)
 enum class ConfigurationFileState { kMissing, kRead, kUnreadable };
 struct ConfigurationFile {
   ConfigurationFileState state = ConfigurationFileState::kMissing;
@@ -61,8 +63,9 @@ ConfigurationFileCalls DefaultConfigurationFileCalls();
 std::u16string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
-// default; an empty Language becomes "German" when `user_language` is "de", else "English".
-void ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+// default; an empty Language becomes "German" when `user_language` is "de", else "English". False when
+// the bytes have more lines than a settings file (kMostSettingsLines): then every value is the default.
+bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
                        std::string_view user_language);
 // The whole file as written.
 std::string ConfigurationFileBytes(const ClientSession& session);

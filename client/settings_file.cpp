@@ -86,14 +86,20 @@ SettingsFile ParseSettings(std::string_view bytes) {
     utf8 = IsValidUtf8(bytes);
   }
   SettingsFile file;
+  size_t kept = 0;
   // Split on the bytes and decoded a line at a time: CR and LF are never part of a longer sequence in
   // either encoding, and a file of megabytes of comments then never exists as a whole in UTF-16.
   while (!bytes.empty()) {
     size_t end = bytes.find_first_of("\r\n");
     std::string_view line = bytes.substr(0, end);
     size_t first = line.find_first_not_of(" \t");
-    if (first != std::string_view::npos && line[first] != ';')
+    if (first != std::string_view::npos && line[first] != ';') {
+      if (++kept > kMostSettingsLines) {
+        file.too_many_lines = true;
+        break;
+      }
       ParseLine(utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line), file);
+    }
     if (end == std::string_view::npos) break;
     // CR LF is one line end; a lone CR or LF is one too.
     size_t next = end + 1;

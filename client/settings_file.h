@@ -20,7 +20,14 @@ struct SettingsGroup {
 // Groups in file order; entries before the first header sit in a group with an empty name.
 struct SettingsFile {
   std::vector<SettingsGroup> groups;
+  // More headers and entries than kMostSettingsLines: the rest was not kept, and the file is not one
+  // to take settings from.
+  bool too_many_lines = false;
 };
+
+// Ours has fifteen. A file of short lines costs a hundred bytes and more a line once read, so the
+// count is bounded apart from the file's size.
+inline constexpr size_t kMostSettingsLines = 65536;
 
 // Bytes beginning with EF BB BF are UTF-8, and so are bytes without that mark that are valid UTF-8;
 // any other bytes are the 8-bit code page (Windows-1252).

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "client/client_session.h"
+#include "client/settings_file.h"
 #include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
 
@@ -366,6 +367,12 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
     std::function<void(const std::string& path)> make;
   } cases[] = {
       {"larger than the limit", [&](const std::string& path) { WriteFileBytes(path, kPlayersFile + padding); }},
+      {"more lines than a settings file has",
+       [](const std::string& path) {
+         std::string lines = kPlayersFile;
+         for (size_t i = 0; i < kMostSettingsLines; ++i) lines += "=\n";
+         WriteFileBytes(path, lines);
+       }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
       {"a named pipe (no hang)", [](const std::string& path) {
          std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -131,6 +131,20 @@ TEST(SettingsFile, WriterDropsLineBreaksFromTexts) {
   EXPECT_EQ(FindSetting(back, u"Window", u"Width"), nullptr);
 }
 
+// Headers and entries are counted, comments and blank lines are not: a file of millions of short
+// lines is refused instead of taking hundreds of megabytes once read.
+TEST(SettingsFile, KeepsABoundedNumberOfLines) {
+  std::string bytes = "[General]\r\n; a comment\r\n\r\n   \r\n";
+  for (size_t i = 1; i < kMostSettingsLines; ++i) bytes += "K=1\n";
+  SettingsFile file = ParseSettings(bytes);
+  EXPECT_FALSE(file.too_many_lines);
+  EXPECT_EQ(file.groups.size(), 1u);
+  EXPECT_EQ(file.groups[0].entries.size(), kMostSettingsLines - 1);
+  file = ParseSettings(bytes + "[Window]\n");
+  EXPECT_TRUE(file.too_many_lines);
+  EXPECT_EQ(file.groups.size(), 1u);
+}
+
 TEST(SettingsFile, CodePageMapsTheWholeUpperHalf) {
   std::string all;
   for (int b = 0x80; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
