@@ -1,4 +1,5 @@
-// The configuration file: its folder, reading with defaults and rules, writing, and the atomic save.
+// The configuration file: its folder, reading (bounded, never taking an unreadable file for a missing
+// one) with defaults and rules, writing, the atomic save and the temporary files a killed save left.
 #include "client/configuration.h"
 
 #include <fcntl.h>

@@ -48,8 +48,8 @@ struct SaveResult {
 };
 
 // The system calls of reading and saving, through a table so that tests can fail them the way a
-// read-only folder, a full disk or an unreadable file does; root, who runs the tests in CI, ignores
-// file modes.
+// read-only folder, a full disk or an unreadable file does even when the tests run as root, whom file
+// modes do not stop.
 struct ConfigurationFileCalls {
   int (*open_for_reading)(const char* path);
   int (*make_temporary)(char* path_template);
