@@ -32,6 +32,9 @@ struct ClientSession {
   // `Enabled` as read from the file: a run without a sound device turns SoundEnabled off for itself
   // only, and saving writes this back instead so the user's choice survives.
   int64_t StoredSoundEnabled = 0;
+  // The configuration file existed at start-up but could not be read: the run uses the defaults, and
+  // saving leaves that file alone instead of replacing the player's settings by them.
+  bool ConfigurationUnreadable = false;
 };
 
 // The one session of the run.

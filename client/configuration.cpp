@@ -1,11 +1,15 @@
-// The configuration file: its folder, reading with defaults and rules, writing, and the atomic save.
+// The configuration file: its folder, reading (bounded, never taking an unreadable file for a missing
+// one) with defaults and rules, writing, the atomic save and the temporary files a killed save left.
 #include "client/configuration.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "client/settings_file.h"
@@ -15,8 +19,14 @@
 
 namespace {
 
-// A file larger than this is not a settings file of ours; it is read as missing.
-constexpr long kLargestConfigurationFile = 1 << 20;
+constexpr char kFileName[] = "Configuration.ini";
+// mkstemp's pattern: the file name, a dot and six letters or digits.
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+
+// Not blocking: a named pipe in the file's place must not stop the start.
+int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
+
+ConfigurationFileCalls file_calls = DefaultConfigurationFileCalls();
 
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -28,30 +38,44 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.append(buffer, got);
-    if (static_cast<long>(bytes.size()) > kLargestConfigurationFile) {
-      std::fclose(file);
-      return std::nullopt;
-    }
+std::string SystemReason(int error) { return std::strerror(error); }
+
+ConfigurationFile Unreadable(std::string reason) {
+  return {ConfigurationFileState::kUnreadable, {}, std::move(reason)};
+}
+
+bool IsTemporaryName(const std::string& name) {
+  const std::string prefix = std::string(kFileName) + ".";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
+  return true;
+}
+
+// A save killed between creating its temporary file and the rename leaves that file behind; only
+// regular files of exactly that name pattern go, nothing else of the folder.
+void RemoveLeftTemporaryFiles(const std::string& folder) {
+  std::error_code error;
+  std::vector<std::filesystem::path> left;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (IsTemporaryName(it->path().filename().string()) && it->symlink_status(error).type() ==
+                                                               std::filesystem::file_type::regular)
+      left.push_back(it->path());
+  }
+  for (const std::filesystem::path& path : left) std::filesystem::remove(path, error);
 }
 
 bool WriteAll(int descriptor, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) return false;
+    ssize_t wrote = file_calls.write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = ENOSPC;
+      return false;
+    }
     done += static_cast<size_t>(wrote);
   }
   return true;
@@ -62,6 +86,53 @@ bool SaneWindowSide(int64_t side) { return side >= kSmallestWindowSide && side <
 bool HasPathSeparator(std::u16string_view text) { return text.find_first_of(u"/\\") != std::u16string_view::npos; }
 
 }  // namespace
+
+ConfigurationFileCalls DefaultConfigurationFileCalls() {
+  return {OpenForReading, ::mkstemp, ::write};
+}
+
+ConfigurationFileCalls& CurrentConfigurationFileCalls() { return file_calls; }
+
+ConfigurationFile ReadConfigurationFile(const std::string& path) {
+  const int descriptor = file_calls.open_for_reading(path.c_str());
+  if (descriptor < 0) {
+    // A folder of the path that is missing (or a file) means there is no file either.
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return Unreadable(SystemReason(errno));
+  }
+  ConfigurationFile result;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    result = Unreadable(SystemReason(errno));
+  } else if (S_ISDIR(status.st_mode)) {
+    result = Unreadable("it is a folder");
+  } else if (!S_ISREG(status.st_mode)) {
+    result = Unreadable("it is not a regular file");
+  } else if (status.st_size > kLargestConfigurationFile) {
+    result = Unreadable("it is larger than " + std::to_string(kLargestConfigurationFile) + " bytes");
+  } else {
+    result.state = ConfigurationFileState::kRead;
+    result.bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = Unreadable(SystemReason(errno));
+        break;
+      }
+      if (got == 0) break;
+      result.bytes.append(buffer, static_cast<size_t>(got));
+      // The file may grow while it is read.
+      if (static_cast<int64_t>(result.bytes.size()) > kLargestConfigurationFile) {
+        result = Unreadable("it is larger than " + std::to_string(kLargestConfigurationFile) + " bytes");
+        break;
+      }
+    }
+  }
+  ::close(descriptor);
+  return result;
+}
 
 std::u16string ConfigurationFolderFromEnvironment() {
   std::string base = EnvironmentValue("APPDATA");
@@ -78,10 +149,12 @@ std::u16string ConfigurationFolderFromEnvironment() {
   return Utf8ToUtf16(WithSlash(base) + "Halvenmark/Quorvel/");
 }
 
-void ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
                        std::string_view user_language) {
   SettingsFile file;
   if (bytes) file = ParseSettings(*bytes);
+  const bool taken = !file.too_many_lines;
+  if (!taken) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);
   session.ServerPort = SettingInteger(file, u"General", u"ServerPort", 7016);
@@ -104,6 +177,7 @@ void ReadConfiguration(ClientSession& session, const std::optional<std::string>&
   int64_t height = SettingInteger(file, u"Window", u"Height", 900);
   session.Width = SaneWindowSide(width) ? width : 1600;
   session.Height = SaneWindowSide(height) ? height : 900;
+  return taken;
 }
 
 std::string ConfigurationFileBytes(const ClientSession& session) {
@@ -131,9 +205,28 @@ std::string ConfigurationFileBytes(const ClientSession& session) {
 void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string_view user_language) {
   ClientSession& session = Session();
   session.DataFolder = ConfigurationFolderFromEnvironment();
-  std::optional<std::string> bytes;
-  if (!session.DataFolder.empty()) bytes = ReadWholeFile(Utf16ToUtf8(session.DataFolder) + "Configuration.ini");
-  ReadConfiguration(session, bytes, user_language);
+  session.ConfigurationUnreadable = false;
+  if (session.DataFolder.empty()) {
+    ReadConfiguration(session, std::nullopt, user_language);
+  } else {
+    const std::string folder = Utf16ToUtf8(session.DataFolder);
+    RemoveLeftTemporaryFiles(folder);
+    const std::string path = folder + kFileName;
+    ConfigurationFile file = ReadConfigurationFile(path);
+    std::optional<std::string> bytes;
+    if (file.state == ConfigurationFileState::kRead) bytes = std::move(file.bytes);
+    if (!ReadConfiguration(session, bytes, user_language)) {
+      file.state = ConfigurationFileState::kUnreadable;
+      file.reason = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+    }
+    if (file.state == ConfigurationFileState::kUnreadable) {
+      session.ConfigurationUnreadable = true;
+      std::fprintf(stderr,
+                   "quorvel: cannot read the settings file %s (%s): this run uses the default settings "
+                   "and leaves the file as it is.\n",
+                   path.c_str(), file.reason.c_str());
+    }
+  }
   BuildWindowSizes(session, WindowSizes(), displays);
 }
 
@@ -142,23 +235,42 @@ void LoadConfiguration() {
   LoadConfigurationFrom(DesktopSessionAvailable() ? Displays() : std::vector<DisplaySize>{}, UserLanguage());
 }
 
-bool SaveConfiguration() {
+SaveResult SaveConfiguration() {
   const ClientSession& session = Session();
-  if (session.DataFolder.empty()) return false;
-  std::string folder = Utf16ToUtf8(session.DataFolder);
+  if (session.DataFolder.empty())
+    return {SaveFailure::kNoFolder, "no folder for them (APPDATA, XDG_CONFIG_HOME and HOME are unset)"};
+  const std::string folder = Utf16ToUtf8(session.DataFolder);
+  const std::string target = folder + kFileName;
+  // Replacing a file that could not be read would put the defaults of this run in place of the
+  // player's settings; the player may mend the file and start again.
+  if (session.ConfigurationUnreadable)
+    return {SaveFailure::kKeptUnreadable, target + " could not be read at start-up and is left as it is"};
+
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return false;
+  if (error) return {SaveFailure::kNotWritten, folder + ": " + error.message()};
 
-  std::string target = folder + "Configuration.ini";
-  std::string temporary = target + ".XXXXXX";
-  int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return false;
+  std::string temporary = target + kTemporarySuffix;
+  const int descriptor = file_calls.make_temporary(temporary.data());
+  if (descriptor < 0) return {SaveFailure::kNotWritten, folder + ": " + SystemReason(errno)};
   bool written = WriteAll(descriptor, ConfigurationFileBytes(session)) && ::fsync(descriptor) == 0;
-  written = (::close(descriptor) == 0) && written;
-  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
+  int saved_errno = errno;
+  if (::close(descriptor) != 0 && written) {
+    written = false;
+    saved_errno = errno;
   }
-  return true;
+  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    written = false;
+    saved_errno = errno;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return {SaveFailure::kNotWritten, target + ": " + SystemReason(saved_errno)};
+  }
+  return {};
+}
+
+void ReportUnsavedConfiguration(const SaveResult& result) {
+  if (result) return;
+  std::fprintf(stderr, "quorvel: the settings were not saved: %s.\n", result.reason.c_str());
 }

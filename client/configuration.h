@@ -2,6 +2,9 @@
 // whole (atomically) when settings are applied, on Quit and when the window is closed.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,24 +18,69 @@ inline constexpr char16_t kDefaultServerAddress[] = u"play.quorvel.net";
 // and the packed size (height << 16 | width) needs the width below 65536.
 inline constexpr int64_t kSmallestWindowSide = 160;
 inline constexpr int64_t kLargestWindowSide = 16384;
+// Ours is a few hundred bytes, and a file padded with megabytes of comments by hand is still read; a
+// larger one is no settings file of the player's and is not read (nor written over). Its count of
+// headers and entries is bounded too (kMostSettingsLines).
+inline constexpr int64_t kLargestConfigurationFile = int64_t{16} << 20;
+
+// What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or
+// not a regular file, or is larger than kLargestConfigurationFile; `reason` says which. (A file with
+// too many lines is found unreadable when it is parsed.)
+enum class ConfigurationFileState { kMissing, kRead, kUnreadable };
+struct ConfigurationFile {
+  ConfigurationFileState state = ConfigurationFileState::kMissing;
+  std::string bytes;
+  std::string reason;
+};
+ConfigurationFile ReadConfigurationFile(const std::string& path);
+
+// Why a save did not happen.
+enum class SaveFailure {
+  kNone,
+  kNoFolder,          // no environment variable names a folder for it
+  kKeptUnreadable,    // the file could not be read at start-up and is left as it was
+  kNotWritten,        // the folder, the temporary file, writing or replacing failed
+};
+struct SaveResult {
+  SaveFailure failure = SaveFailure::kNone;
+  std::string reason;  // the path and the system's reason, in English for standard error
+  explicit operator bool() const { return failure == SaveFailure::kNone; }
+};
+
+// The system calls of reading and saving, through a table so that tests can fail them the way a
+// read-only folder, a full disk or an unreadable file does even when the tests run as root, whom file
+// modes do not stop.
+struct ConfigurationFileCalls {
+  int (*open_for_reading)(const char* path);
+  int (*make_temporary)(char* path_template);
+  ssize_t (*write)(int descriptor, const void* bytes, size_t size);
+};
+ConfigurationFileCalls& CurrentConfigurationFileCalls();
+ConfigurationFileCalls DefaultConfigurationFileCalls();
 
 // "$APPDATA/", else "$XDG_CONFIG_HOME/" (when absolute), else "$HOME/.config/", followed by
 // "Halvenmark/Quorvel/"; "" when none of them is set.
 std::u16string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
-// default; an empty Language becomes "German" when `user_language` is "de", else "English".
-void ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+// default; an empty Language becomes "German" when `user_language` is "de", else "English". False when
+// the bytes have more lines than a settings file (kMostSettingsLines): then every value is the default.
+bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
                        std::string_view user_language);
 // The whole file as written.
 std::string ConfigurationFileBytes(const ClientSession& session);
 
-// Sets DataFolder from the environment, reads the file of that folder (never creating it) with the
-// given locale language, then builds the offered window sizes for `displays`.
+// Sets DataFolder from the environment, removes the temporary files an interrupted save left there,
+// reads the file of that folder (never creating it) with the given locale language, then builds the
+// offered window sizes for `displays`. An unreadable file is said on standard error and marked in the
+// session (ConfigurationUnreadable).
 void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string_view user_language);
 // The same with the attached displays and the user's locale.
 void LoadConfiguration();
 
 // Creates the folder when missing and replaces the file through a temporary one and a rename, so a
-// crash while saving leaves the old file whole. False on failure, which nobody is told about.
-bool SaveConfiguration();
+// crash while saving leaves the old file whole. On failure the old file is as it was and the result
+// says why; the caller tells the player.
+SaveResult SaveConfiguration();
+// The standard error line of a failed save: "quorvel: the settings were not saved: " + reason.
+void ReportUnsavedConfiguration(const SaveResult& result);

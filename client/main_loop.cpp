@@ -40,7 +40,8 @@ void StartDragWhenInTopStrip(ShellPlatform& platform, const WindowEvent& event) 
 WindowDrag& CurrentWindowDrag() { return window_drag; }
 
 void Quit() {
-  SaveConfiguration();
+  // The window is gone a moment later, so standard error is the only place left to say it.
+  ReportUnsavedConfiguration(SaveConfiguration());
   EndProcess(0);
 }
 

@@ -76,22 +76,35 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
 }
 
 SettingsFile ParseSettings(std::string_view bytes) {
-  std::u16string text;
+  // A Linux editor writes UTF-8 without a mark. Text in the code page with a letter above 0x7F is
+  // almost never valid UTF-8, so such a file still reads as the code page.
+  bool utf8 = false;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    text = Utf8ToUtf16(bytes.substr(3));
+    bytes.remove_prefix(3);
+    utf8 = true;
   } else {
-    text = Windows1252ToUtf16(bytes);
+    utf8 = IsValidUtf8(bytes);
   }
   SettingsFile file;
-  std::u16string_view rest = text;
-  while (!rest.empty()) {
-    size_t end = rest.find_first_of(u"\r\n");
-    ParseLine(rest.substr(0, end), file);
-    if (end == std::u16string_view::npos) break;
+  size_t kept = 0;
+  // Split on the bytes and decoded a line at a time: CR and LF are never part of a longer sequence in
+  // either encoding, and a file of megabytes of comments then never exists as a whole in UTF-16.
+  while (!bytes.empty()) {
+    size_t end = bytes.find_first_of("\r\n");
+    std::string_view line = bytes.substr(0, end);
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] != ';') {
+      if (++kept > kMostSettingsLines) {
+        file.too_many_lines = true;
+        break;
+      }
+      ParseLine(utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line), file);
+    }
+    if (end == std::string_view::npos) break;
     // CR LF is one line end; a lone CR or LF is one too.
     size_t next = end + 1;
-    if (rest[end] == u'\r' && next < rest.size() && rest[next] == u'\n') ++next;
-    rest.remove_prefix(next);
+    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+    bytes.remove_prefix(next);
   }
   return file;
 }

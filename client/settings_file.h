@@ -20,9 +20,17 @@ struct SettingsGroup {
 // Groups in file order; entries before the first header sit in a group with an empty name.
 struct SettingsFile {
   std::vector<SettingsGroup> groups;
+  // More headers and entries than kMostSettingsLines: the rest was not kept, and the file is not one
+  // to take settings from.
+  bool too_many_lines = false;
 };
 
-// Bytes beginning with EF BB BF are UTF-8; any other bytes are the 8-bit code page (Windows-1252).
+// Ours has fifteen. A file of short lines costs a hundred bytes and more a line once read, so the
+// count is bounded apart from the file's size.
+inline constexpr size_t kMostSettingsLines = 65536;
+
+// Bytes beginning with EF BB BF are UTF-8, and so are bytes without that mark that are valid UTF-8;
+// any other bytes are the 8-bit code page (Windows-1252).
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.
@@ -44,7 +52,8 @@ struct SettingsWriter {
 };
 void BeginSettings(SettingsWriter& writer);
 void WriteSettingsGroup(SettingsWriter& writer, std::u16string_view name);
-// CR and LF are dropped from the value: one of them would start a line of its own when read back.
+// CR and LF are dropped from the value: one of them would start a line of its own when read back and
+// could make the rest of the value an entry or group of its own. Every other character is kept.
 void WriteSettingText(SettingsWriter& writer, std::u16string_view key, std::u16string_view value);
 void WriteSettingInteger(SettingsWriter& writer, std::u16string_view key, int64_t value);
 // Six decimals; "+Infinity", "-Infinity", "NaN".

@@ -1,6 +1,7 @@
 // The settings window: opening it with the session's values, the previews its controls give at once
 // (language, window size label, sound switch, volume samples, music volume), closing it without
-// applying (the previews are undone), and applying (stored, saved, display or sounds rebuilt).
+// applying (the previews are undone), and applying (stored, saved, display or sounds rebuilt; a failed
+// save is said in the progress window).
 #include <vector>
 
 #include "client/client_session.h"
@@ -9,6 +10,7 @@
 #include "client/control_reactions.h"
 #include "client/display.h"
 #include "client/interface_access.h"
+#include "client/progress_window.h"
 #include "client/reactions.h"
 #include "client/resources.h"
 #include "client/shell_platform.h"
@@ -161,7 +163,14 @@ void OnApply(int64_t, const std::u16string&) {
   if (const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State")))
     session.Language = Stem(chosen->file);
   Hide(kSettingsWindow);
-  SaveConfiguration();
+  const SaveResult saved = SaveConfiguration();
+  if (!saved) {
+    // The window waits for nothing, so its button only closes it; the details go to standard error.
+    ShowProgress(kProgressNothing, Tr(u"settings"),
+                 Tr(saved.failure == SaveFailure::kKeptUnreadable ? u"settings file unreadable" : u"settings not saved"));
+    SetText(control::kProgressButton, u"Text", Tr(u"ok"));
+    ReportUnsavedConfiguration(saved);
+  }
 }
 
 void OnLanguageChosen(int64_t, const std::u16string&) {

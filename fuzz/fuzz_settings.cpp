@@ -1,7 +1,10 @@
 // Fuzzes the configuration reader with arbitrary file bytes: reading never fails, what it reads is in
-// range, and writing what was read and reading that back gives the same file again.
+// range, and every entry and every setting read comes back unchanged when what was read is written
+// and read again.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -9,16 +12,54 @@
 #include "client/configuration.h"
 #include "client/settings_file.h"
 
+namespace {
+
+// A float as the file keeps it: six decimals (NaN is never equal to itself, so any NaN is the same).
+bool SameFloat(float read, float read_again) {
+  const SettingsFile kept = ParseSettings("[S]\r\nK = " + FloatWithSixDecimals(read) + "\r\n");
+  const float expected = SettingFloat(kept, u"S", u"K", 0);
+  if (std::isnan(expected)) return std::isnan(read_again);
+  return std::memcmp(&expected, &read_again, sizeof expected) == 0;
+}
+
+bool SameSettings(const ClientSession& a, const ClientSession& b) {
+  return a.LoginName == b.LoginName && a.ServerAddress == b.ServerAddress && a.ServerPort == b.ServerPort &&
+         a.GameTips == b.GameTips && a.Language == b.Language && a.CoinsFactorState == b.CoinsFactorState &&
+         a.SoundEnabled == b.SoundEnabled && a.StoredSoundEnabled == b.StoredSoundEnabled &&
+         SameFloat(a.EffectVolume, b.EffectVolume) && SameFloat(a.VoiceVolume, b.VoiceVolume) &&
+         SameFloat(a.MusicVolume, b.MusicVolume) && a.Width == b.Width && a.Height == b.Height;
+}
+
+// Every group and entry as read, through the writer: each key of each group must find the same value.
+void CheckTheFileRoundTrips(const SettingsFile& file) {
+  SettingsWriter writer;
+  BeginSettings(writer);
+  for (const SettingsGroup& group : file.groups) {
+    WriteSettingsGroup(writer, group.name);
+    for (const SettingsEntry& entry : group.entries) WriteSettingText(writer, entry.key, entry.value);
+  }
+  const SettingsFile back = ParseSettings(writer.bytes);
+  for (const SettingsGroup& group : file.groups) {
+    for (const SettingsEntry& entry : group.entries) {
+      const std::u16string* before = FindSetting(file, group.name, entry.key);
+      const std::u16string* after = FindSetting(back, group.name, entry.key);
+      if (before == nullptr || after == nullptr || *before != *after) __builtin_trap();
+    }
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   SettingsFile file = ParseSettings(bytes);
   for (const SettingsGroup& group : file.groups) {
     for (const SettingsEntry& entry : group.entries) {
-      if (FindSetting(file, group.name, entry.key) == nullptr) __builtin_trap();
       SettingInteger(file, group.name, entry.key, 0);
       SettingFloat(file, group.name, entry.key, 0);
     }
   }
+  CheckTheFileRoundTrips(file);
 
   ClientSession first;
   ReadConfiguration(first, bytes, "en");
@@ -28,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first.Language.empty() || first.Language.find_first_of(u"/\\") != std::u16string::npos) __builtin_trap();
   const std::string written = ConfigurationFileBytes(first);
 
+  // Every setting comes back as it was read, and writing it again gives the same file.
   ClientSession second;
   ReadConfiguration(second, written, "de");
+  if (!SameSettings(first, second)) __builtin_trap();
   if (ConfigurationFileBytes(second) != written) __builtin_trap();
   return 0;
 }

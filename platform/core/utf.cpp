@@ -33,58 +33,77 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// One code point from `utf8` at `i`, which moves past it. False for an invalid or truncated sequence,
+// an overlong form or an encoded surrogate; a sequence cut short by a bad continuation byte is taken
+// as one fault, and the bad byte starts anew.
+bool DecodeOne(std::string_view utf8, size_t& i, char32_t& c) {
+  const size_t n = utf8.size();
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  if (lead < 0x80) {
+    c = lead;
+    ++i;
+    return true;
+  }
+  int length;
+  char32_t minimum;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07, minimum = 0x10000;
+  } else {
+    ++i;
+    return false;
+  }
+  int taken = 1;
+  bool valid = true;
+  while (taken < length) {
+    if (i + taken >= n) {
+      valid = false;
+      break;
+    }
+    const auto next = static_cast<unsigned char>(utf8[i + taken]);
+    if ((next & 0xC0) != 0x80) {
+      valid = false;
+      break;
+    }
+    c = (c << 6) | (next & 0x3F);
+    ++taken;
+  }
+  i += taken;
+  return valid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   size_t i = 0;
-  const size_t n = utf8.size();
-  while (i < n) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    int length;
-    char32_t c;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, minimum = 0x10000;
+  while (i < utf8.size()) {
+    char32_t c = 0;
+    if (DecodeOne(utf8, i, c)) {
+      AppendCodePoint(out, c);
     } else {
       out.push_back(kReplacement);
+    }
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    // Plain ASCII is most of any text: skipped without decoding.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    // A sequence cut short by a bad continuation byte is replaced once; the bad byte starts anew.
-    int taken = 1;
-    bool valid = true;
-    while (taken < length) {
-      if (i + taken >= n) {
-        valid = false;
-        break;
-      }
-      const auto next = static_cast<unsigned char>(utf8[i + taken]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      c = (c << 6) | (next & 0x3F);
-      ++taken;
-    }
-    i += taken;
-    if (!valid || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out.push_back(kReplacement);
-      continue;
-    }
-    AppendCodePoint(out, c);
+    char32_t c = 0;
+    if (!DecodeOne(bytes, i, c)) return false;
   }
-  return out;
+  return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "client/client_session.h"
+#include "client/settings_file.h"
 #include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
 
@@ -208,7 +215,7 @@ TEST_F(ConfigurationTest, RunWithoutSoundDeviceKeepsTheSavedSoundChoice) {
   }
 }
 
-TEST_F(ConfigurationTest, SaveCreatesTheFolderAndFailsQuietlyWhenItCannot) {
+TEST_F(ConfigurationTest, SaveCreatesTheFolderAndFailsWhenItCannot) {
   LoadConfigurationFrom(kFullHd, "en");
   ASSERT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
   EXPECT_TRUE(SaveConfiguration());
@@ -220,7 +227,9 @@ TEST_F(ConfigurationTest, SaveCreatesTheFolderAndFailsQuietlyWhenItCannot) {
   ScopedEnvironment blocked("APPDATA", other.path().c_str());
   ResetClientState();
   LoadConfigurationFrom(kFullHd, "en");
-  EXPECT_FALSE(SaveConfiguration());
+  const SaveResult saved = SaveConfiguration();
+  EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+  EXPECT_NE(saved.reason.find(other.path() + "/Halvenmark/Quorvel/: "), std::string::npos) << saved.reason;
   EXPECT_EQ(ReadFileBytes(other.path() + "/Halvenmark"), "not a folder");
 }
 
@@ -264,7 +273,7 @@ TEST(ConfigurationFolder, WithoutAnyFolderNothingIsReadOrWritten) {
   ScopedEnvironment h("HOME", nullptr);
   LoadConfigurationFrom(kFullHd, "en");
   EXPECT_EQ(Session().ServerPort, 7016);
-  EXPECT_FALSE(SaveConfiguration());
+  EXPECT_EQ(SaveConfiguration().failure, SaveFailure::kNoFolder);
   ResetClientState();
 }
 
@@ -331,13 +340,229 @@ TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
 
 namespace {
 
-// Megabytes of anything are no settings file of ours: defaults, and the file is left alone.
-TEST_F(ConfigurationTest, OversizedFileReadsAsMissing) {
-  std::string huge = "[General]\r\nServerPort = 7100\r\n" + std::string(2 << 20, 'x');
-  WriteFileBytes(FilePath(), huge);
+// The system calls of the file, failing as they do for a non-root user; restored afterwards.
+class ScopedFileCalls {
+ public:
+  ScopedFileCalls() = default;
+  ~ScopedFileCalls() { CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls(); }
+  ScopedFileCalls(const ScopedFileCalls&) = delete;
+  ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
+};
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char kPlayersFile[] = "\xEF\xBB\xBF\r\n[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n";
+
+// A file that is there but cannot be read keeps the player's settings: the run takes the defaults and
+// neither Apply nor Quit writes over it.
+TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
+  const std::string padding(static_cast<size_t>(kLargestConfigurationFile), ';');
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {"larger than the limit", [&](const std::string& path) { WriteFileBytes(path, kPlayersFile + padding); }},
+      {"more lines than a settings file has",
+       [](const std::string& path) {
+         std::string lines = kPlayersFile;
+         for (size_t i = 0; i < kMostSettingsLines; ++i) lines += "=\n";
+         WriteFileBytes(path, lines);
+       }},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
+      {"a named pipe (no hang)", [](const std::string& path) {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       }},
+      {"no permission", [](const std::string& path) {
+         WriteFileBytes(path, kPlayersFile);
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+         // Root reads it all the same; then the system call says what it says to a user.
+         if (geteuid() == 0)
+           CurrentConfigurationFileCalls().open_for_reading = [](const char*) {
+             errno = EACCES;
+             return -1;
+           };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    c.make(FilePath());
+    const auto before = std::filesystem::status(FilePath()).type();
+    const std::string before_bytes = before == std::filesystem::file_type::regular ? ReadFileBytes(FilePath()) : "";
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read the settings file " + FilePath()), std::string::npos) << said;
+    EXPECT_TRUE(Session().ConfigurationUnreadable);
+    EXPECT_EQ(Session().ServerPort, 7016);
+    EXPECT_EQ(Session().LoginName, u"");
+
+    Session().ServerPort = 7200;
+    const SaveResult saved = SaveConfiguration();
+    EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
+    EXPECT_NE(saved.reason.find(FilePath()), std::string::npos) << saved.reason;
+    EXPECT_EQ(std::filesystem::status(FilePath()).type(), before);
+    if (before == std::filesystem::file_type::regular) {
+      std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_all);
+      EXPECT_EQ(ReadFileBytes(FilePath()), before_bytes);
+    }
+    EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
+  }
+}
+
+TEST_F(ConfigurationTest, FileFollowedByMegabytesOfCommentsKeepsItsSettings) {
+  std::string padded = kPlayersFile;
+  while (padded.size() < 10'000'000) padded += "; a comment line written by hand to pad the file out\r\n";
+  WriteFileBytes(FilePath(), padded);
   LoadConfigurationFrom(kFullHd, "en");
-  EXPECT_EQ(Session().ServerPort, 7016);
-  EXPECT_EQ(ReadFileBytes(FilePath()).size(), huge.size());
+  EXPECT_FALSE(Session().ConfigurationUnreadable);
+  EXPECT_EQ(Session().LoginName, u"anna");
+  EXPECT_EQ(Session().ServerPort, 7100);
+  ASSERT_TRUE(SaveConfiguration());
+  const std::string saved = ReadFileBytes(FilePath());
+  EXPECT_NE(saved.find("LoginName = anna\r\nServerAddress = play.quorvel.net\r\nServerPort = 7100\r\n"),
+            std::string::npos);
+}
+
+// Without a byte-order mark, what a Linux editor writes (UTF-8) and what an 8-bit editor writes
+// (the code page) both keep the name, and it is saved back as the same letters.
+TEST_F(ConfigurationTest, NameWithUmlautSurvivesEitherEncodingWithoutMark) {
+  const struct {
+    const char* bytes;
+    const char16_t* name;
+  } cases[] = {
+      {"[General]\nLoginName = J\xC3\xBCrgen\n", u"J\u00FCrgen"},
+      {"[General]\r\nLoginName = J\xFCrgen\r\n", u"J\u00FCrgen"},
+      {"[General]\nLoginName = Andr\xC3\xA9 \xE2\x82\xAC\n", u"Andr\u00E9 \u20AC"},
+      // One byte that is not UTF-8 makes the whole file the code page.
+      {"[General]\nLoginName = \xC3\xBC\nServerAddress = \xFC\n", u"\u00C3\u00BC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteFileBytes(FilePath(), c.bytes);
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(Session().LoginName, c.name);
+    ASSERT_TRUE(SaveConfiguration());
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(Session().LoginName, c.name);
+  }
+  EXPECT_NE(ReadFileBytes(FilePath()).find("LoginName = \xC3\x83\xC2\xBC\r\n"), std::string::npos);
+}
+
+// The save fails the way it does for a user; the old file stays whole and no temporary file is left.
+TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& folder)> fail;
+    const char* reason;
+  } cases[] = {
+      {"disk full",
+       [](const std::string&) {
+         CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t {
+           errno = ENOSPC;
+           return -1;
+         };
+       },
+       "No space left on device"},
+      {"nothing written",
+       [](const std::string&) {
+         CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
+       },
+       "No space left on device"},
+      {"read-only folder",
+       [](const std::string& folder) {
+         std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         if (geteuid() == 0)
+           CurrentConfigurationFileCalls().make_temporary = [](char*) {
+             errno = EACCES;
+             return -1;
+           };
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+    WriteFileBytes(FilePath(), kPlayersFile);
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    Session().ServerPort = 7200;
+    c.fail(quorvel);
+    const SaveResult saved = SaveConfiguration();
+    std::filesystem::permissions(quorvel, std::filesystem::perms::owner_all);
+    EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+    EXPECT_NE(saved.reason.find(c.reason), std::string::npos) << saved.reason;
+    EXPECT_EQ(ReadFileBytes(FilePath()), kPlayersFile);
+    EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+  }
+
+  // A folder put in the file's place after the start: the rename fails, the folder stays.
+  std::filesystem::remove(FilePath());
+  std::filesystem::create_directories(FilePath() + "/inside");
+  const SaveResult saved = SaveConfiguration();
+  EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+  EXPECT_NE(saved.reason.find(FilePath()), std::string::npos) << saved.reason;
+  EXPECT_TRUE(std::filesystem::exists(FilePath() + "/inside"));
+  EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
+
+  testing::internal::CaptureStderr();
+  ReportUnsavedConfiguration(saved);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorvel: the settings were not saved: " + saved.reason + ".\n");
+}
+
+TEST_F(ConfigurationTest, StartRemovesTheTemporaryFilesOfAnInterruptedSave) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  WriteFileBytes(FilePath(), kPlayersFile);
+  for (const char* name : {"Configuration.ini.a1B2c3", "Configuration.ini.XXXXXX", "Configuration.ini.abc",
+                           "Configuration.ini.a1B2c3d", "Configuration.ini.a1-2c3", "Other.ini.a1B2c3", "notes.txt"})
+    WriteFileBytes(quorvel + name, "left");
+  std::filesystem::create_directories(quorvel + "Configuration.ini.folder");
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_EQ(Session().ServerPort, 7100);
+  EXPECT_EQ(FolderEntries(quorvel),
+            (std::vector<std::string>{"Configuration.ini", "Configuration.ini.a1-2c3", "Configuration.ini.a1B2c3d",
+                                      "Configuration.ini.abc", "Configuration.ini.folder", "Other.ini.a1B2c3",
+                                      "notes.txt"}));
+}
+
+// A text with control characters cannot break its line: the line breaks go, TAB and NUL stay, and
+// no other setting changes.
+TEST_F(ConfigurationTest, ControlCharactersInTextsChangeNoOtherSetting) {
+  LoadConfigurationFrom(kFullHd, "en");
+  ClientSession& s = Session();
+  s.LoginName = std::u16string(u"a\tb") + u'\0' + u"c\r\n[Window]\r\nWidth = 800\rd\ne";
+  s.ServerAddress = u"host\n[General]\nServerPort = 1\n";
+  s.ServerPort = 7100;
+  s.Width = 1280;
+  s.Height = 720;
+  const ClientSession saved = s;
+  ASSERT_TRUE(SaveConfiguration());
+  const std::string bytes = ReadFileBytes(FilePath());
+  // As many lines as a file of plain values.
+  const std::string plain = kDefaultFileEnglish;
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), std::count(plain.begin(), plain.end(), '\r'));
+
+  ResetClientState();
+  LoadConfigurationFrom(kFullHd, "en");
+  EXPECT_EQ(Session().LoginName, std::u16string(u"a\tb") + u'\0' + u"c[Window]Width = 800de");
+  EXPECT_EQ(Session().ServerAddress, u"host[General]ServerPort = 1");
+  EXPECT_EQ(Session().ServerPort, 7100);
+  EXPECT_EQ(Session().Width, 1280);
+  EXPECT_EQ(Session().Height, 720);
+  EXPECT_EQ(Session().Language, saved.Language);
+  EXPECT_EQ(Session().CoinsFactorState, saved.CoinsFactorState);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // its bytes (or that none is sent), tasks created, what the card game is asked to do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,6 +321,38 @@ const std::vector<Row> kRows = {
        EXPECT_EQ(Fake().log, (std::vector<std::string>{"close_surface", "open_window", "open_surface"}));
        EXPECT_EQ(Fake().opened, (std::vector<std::string>{"1280x720 Quorvel - Version 0.4.1.362 Alpha"}));
        EXPECT_NE(ReadFileBytes(t.folder.path() + "/Configuration.ini").find("Width = 1280\r\n"), std::string::npos);
+     }},
+    {"ApplyThatCannotSaveSaysSo", 47, u"Click", kOffline,
+     [](R& t) {
+       // A folder in the file's place: the new file cannot be renamed over it.
+       std::filesystem::create_directories(t.folder.path() + "/Configuration.ini");
+       SetControlHidden(46, 0);
+       testing::internal::CaptureStderr();
+     },
+     {},
+     [](R& t) {
+       const std::string said = testing::internal::GetCapturedStderr();
+       EXPECT_FALSE(t.Shown(46));
+       EXPECT_TRUE(t.Shown(127));
+       EXPECT_EQ(t.Var(127, u"Title"), "Settings");
+       EXPECT_EQ(t.Var(128, u"Text"), "The settings could not be saved.");
+       EXPECT_EQ(t.Var(129, u"Text"), "OK");
+       EXPECT_NE(said.find("the settings were not saved"), std::string::npos) << said;
+       EXPECT_TRUE(std::filesystem::is_directory(t.folder.path() + "/Configuration.ini"));
+     }},
+    {"ApplyKeepsAFileThatCouldNotBeRead", 47, u"Click", kOffline,
+     [](R& t) {
+       WriteFileBytes(t.folder.path() + "/Configuration.ini", "[General]\r\nServerPort = 7100\r\n");
+       Session().ConfigurationUnreadable = true;
+       SetControlHidden(46, 0);
+       testing::internal::CaptureStderr();
+     },
+     {},
+     [](R& t) {
+       testing::internal::GetCapturedStderr();
+       EXPECT_TRUE(t.Shown(127));
+       EXPECT_EQ(t.Var(128, u"Text"), "Not saved: the settings file cannot be read.");
+       EXPECT_EQ(ReadFileBytes(t.folder.path() + "/Configuration.ini"), "[General]\r\nServerPort = 7100\r\n");
      }},
     {"WindowSizeSlider", 52, u"Change", kOffline, [](R&) { SetControlVariable(52, u"State", u"2"); }, {},
      [](R& t) { EXPECT_EQ(t.Var(53, u"Text"), "1366 × 768"); }},

@@ -247,6 +247,19 @@ TEST_F(ShellTest, CloseRequestSavesTheConfigurationAndEndsWithZero) {
   EXPECT_TRUE(Fake().screenshots.empty());
 }
 
+// The window is closing, so a save that fails is said on standard error; the program still ends.
+TEST_F(ShellTest, CloseRequestThatCannotSaveSaysSoOnStandardError) {
+  const std::string file = folder.path() + "/Halvenmark/Quorvel/Configuration.ini";
+  std::filesystem::create_directories(file);
+  Fake().events = {Event(kWindowClose)};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(RunEventPhase());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Fake().end_codes, std::vector<int>{0});
+  EXPECT_NE(said.find("quorvel: the settings were not saved: " + file + ": "), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST_F(ShellTest, F12SavesNumberedScreenshotsInTheConfigurationFolder) {
   const std::string expected_folder = folder.path() + "/Halvenmark/Quorvel/";
   ASSERT_FALSE(std::filesystem::exists(expected_folder));

@@ -40,8 +40,11 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"J\u00FCrgen"},
       {"8-bit code page without mark", "[General]\r\nLoginName=J\xFCrgen \x80\r\n", u"General", u"LoginName",
        u"J\u00FCrgen \u20AC"},
-      {"utf-8 bytes without mark are the code page", "[General]\r\nLoginName=\xC3\xBC\r\n", u"General",
-       u"LoginName", u"\u00C3\u00BC"},
+      {"valid utf-8 without mark", "[General]\r\nLoginName=\xC3\xBC\r\n", u"General", u"LoginName", u"\u00FC"},
+      {"one byte that is not utf-8 makes all the code page", "[General]\r\nLoginName=\xC3\xBC\r\n;\xFC\r\n",
+       u"General", u"LoginName", u"\u00C3\u00BC"},
+      {"invalid utf-8 after the mark is replaced", "\xEF\xBB\xBF[General]\r\nLoginName=a\xFC\r\n", u"General",
+       u"LoginName", u"a\uFFFD"},
       {"mark alone", "\xEF\xBB\xBF", u"General", u"LoginName", nullptr},
       {"empty file", "", u"General", u"LoginName", nullptr},
   };
@@ -126,6 +129,20 @@ TEST(SettingsFile, WriterDropsLineBreaksFromTexts) {
             "\xEF\xBB\xBF\r\n[General]\r\nLoginName = anna[Window]Width = 1\r\nServerPort = -7\r\n");
   SettingsFile back = ParseSettings(writer.bytes);
   EXPECT_EQ(FindSetting(back, u"Window", u"Width"), nullptr);
+}
+
+// Headers and entries are counted, comments and blank lines are not: a file of millions of short
+// lines is refused instead of taking hundreds of megabytes once read.
+TEST(SettingsFile, KeepsABoundedNumberOfLines) {
+  std::string bytes = "[General]\r\n; a comment\r\n\r\n   \r\n";
+  for (size_t i = 1; i < kMostSettingsLines; ++i) bytes += "K=1\n";
+  SettingsFile file = ParseSettings(bytes);
+  EXPECT_FALSE(file.too_many_lines);
+  EXPECT_EQ(file.groups.size(), 1u);
+  EXPECT_EQ(file.groups[0].entries.size(), kMostSettingsLines - 1);
+  file = ParseSettings(bytes + "[Window]\n");
+  EXPECT_TRUE(file.too_many_lines);
+  EXPECT_EQ(file.groups.size(), 1u);
 }
 
 TEST(SettingsFile, CodePageMapsTheWholeUpperHalf) {

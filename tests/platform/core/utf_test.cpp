@@ -34,6 +34,10 @@ TEST(Utf, InvalidUtf8BecomesReplacementCharacters) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToUtf16(c.input), c.expected) << c.input;
+    EXPECT_FALSE(IsValidUtf8("ok " + c.input + " ok")) << c.input;
+  }
+  for (const char* valid : {"", "plain", "J\xC3\xBCrgen", "\xE2\x82\xAC", "\xF0\x9F\x82\xA1", "\xF4\x8F\xBF\xBF"}) {
+    EXPECT_TRUE(IsValidUtf8(valid)) << valid;
   }
 }
 
