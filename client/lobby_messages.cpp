@@ -11,6 +11,7 @@
 #include "client/interface_access.h"
 #include "client/lobby.h"
 #include "client/lobby_lists.h"
+#include "client/login_tasks.h"
 #include "client/message_reader.h"
 #include "client/progress_window.h"
 #include "client/server_messages.h"
@@ -59,6 +60,7 @@ void HandleRegisterReply(const MessageReader& in) {
   // A cancelled registration waits for nothing: its late reply changes nothing.
   if (!ProgressAwaits(kProgressRegistration)) return;
   const int64_t status = in.Byte();
+  if (status == 0 || status == 1) ServerRequestAnswered();
   if (status == 1) {
     Hide(kProgressWindow);
     Show(kValidationWindow);
@@ -85,6 +87,7 @@ void HandleLoginReply(const MessageReader& in) {
   // A cancelled login never logs the user in.
   if (!ProgressAwaits(kProgressLogin)) return;
   const int64_t status = in.Byte();
+  if (status == 0 || status == 1) ServerRequestAnswered();
   if (status == 0) {
     ShowReason(Tr(in.Text()));
     return;

@@ -8,6 +8,7 @@
 #include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/progress_window.h"
+#include "client/server_connection.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"
@@ -15,6 +16,16 @@
 namespace {
 
 LoginWorkerServices services;
+
+// The connection a collected request went out on while its reply is awaited, 0 when none is. Main
+// thread only.
+int64_t awaited_on = 0;
+
+// By worker (login, registration): the handle of the worker that has posted its result, so that a
+// cancel takes the result and never one of the inputs still queued. Task handles are never reused.
+// Guarded by the task-list lock.
+int64_t posted_by[2] = {0, 0};
+size_t Slot(bool registration) { return registration ? 1 : 0; }
 
 struct Request {
   std::u16string address;
@@ -67,10 +78,11 @@ void RunWorker(int64_t self, bool registration) {
       if (SendMessageOn(connection, message)) result = connection;
     }
     PostTaskInteger(self, result);
+    posted_by[Slot(registration)] = self;
   }
-  // A connection this worker opened is nobody's when it could not be used, or when the request was
-  // cancelled after it went out (a cancel after the thread has ended closes it instead).
-  if (opened != 0 && (result == 0 || IsTaskEndRequested(self) != 0)) TcpClose(opened);
+  // A connection this worker opened is nobody's when it could not be used; once its request went out,
+  // it belongs to whoever takes the result.
+  if (opened != 0 && result == 0) TcpClose(opened);
 }
 
 // The worker's result: the connection its request went out on (0 none). A connection it opened
@@ -88,7 +100,12 @@ int64_t TakeResult(int64_t task) {
 }
 
 bool Start(int64_t task, TaskProcedure procedure, int64_t request, std::u16string_view title_key) {
+  {
+    std::lock_guard guard(TaskListLock());
+    posted_by[Slot(task == kRegistrationTask)] = 0;
+  }
   if (CreateTask(task, procedure, kThreadTask, 0, kAfterNoTask) == 0) return false;
+  awaited_on = 0;
   Enable(control::kOnlineWindow, false);
   ShowProgress(request, Tr(title_key), Tr(u"connect to server") + u"...");
   const ClientSession& session = Session();
@@ -99,7 +116,8 @@ bool Start(int64_t task, TaskProcedure procedure, int64_t request, std::u16strin
 
 void Collect(int64_t task, std::u16string_view in_progress_key) {
   if (FindTask(task) == 0 || IsTaskFinished(task) == 0) return;
-  if (TakeResult(task) != 0) {
+  awaited_on = TakeResult(task);
+  if (awaited_on != 0) {
     SetText(control::kProgressText, u"Text", Tr(in_progress_key) + u"...");
   } else {
     SetText(control::kProgressText, u"Text", Tr(u"connection failed"));
@@ -138,13 +156,26 @@ void CollectLoginResults() {
 }
 
 void CancelServerTask(int64_t task) {
-  std::lock_guard guard(TaskListLock());
-  if (FindTask(task) == 0) return;
-  // A worker that has ended has posted its result: a connection it opened for the cancelled request
-  // is closed rather than left open for nobody.
-  if (IsTaskFinished(task) != 0) {
-    const int64_t sent_on = ReceiveTaskInteger(task, 0, 0);
-    if (sent_on != 0 && sent_on != Session().Connection) TcpClose(sent_on);
+  int64_t sent_on = 0;
+  {
+    std::lock_guard guard(TaskListLock());
+    if (const int64_t worker = FindTask(task); worker != 0) {
+      // The worker posts its result under this lock: either it has (its request went out on that
+      // connection, or nothing went out), or it will find the end requested and send nothing.
+      if (posted_by[Slot(task == kRegistrationTask)] == worker) sent_on = ReceiveTaskInteger(task, 0, 0);
+      FreeTask(task);
+    } else if (awaited_on != 0 && awaited_on == Session().Connection) {
+      sent_on = awaited_on;
+    }
   }
-  FreeTask(task);
+  if (sent_on == 0) return;
+  awaited_on = 0;
+  // The server may already hold the player as logged in; a closed connection ends that session.
+  if (sent_on == Session().Connection) {
+    CloseConnection();
+  } else {
+    TcpClose(sent_on);
+  }
 }
+
+void ServerRequestAnswered() { awaited_on = 0; }

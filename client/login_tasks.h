@@ -5,16 +5,19 @@
 //
 // Call flow: button -> StartLogin / StartRegistration { task 5 or 6 created, progress window shown,
 // inputs posted } -> worker { inputs -> connect -> [task-list lock: end requested? -> send -> post
-// result] -> close what it opened and did not hand over } -> CollectLoginResults once per frame
-// { result -> connection stored, "... in progress" or "connection failed" -> task freed }.
+// result] -> close what it opened and could not use } -> CollectLoginResults once per frame
+// { result -> connection stored, "... in progress" or "connection failed" -> task freed } -> the
+// reply through the poll -> ServerRequestAnswered.
 //
 // Cancelling is final: the worker checks the end request under the task-list lock right before it
 // sends and holds the lock through the send and the posting of its result, so once the cancel (which
-// takes the same lock) has returned, nothing of that request reaches the server; and the reply to a
-// request that did go out is ignored, since the progress window no longer waits for it.
+// takes the same lock) has returned, nothing of that request reaches the server. A request that did go
+// out may already have logged the player in on the server; the cancel closes the connection it went
+// out on, so the server ends that session too and the next attempt connects afresh.
 //
 // Only the main thread touches the session: the worker gets the connection to reuse through its queue
-// and hands a connection it opened back through its result, which the main thread stores.
+// and hands the connection its request went out on back through its result; whoever takes that result
+// (the collection or the cancel) owns a connection the worker opened.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +43,14 @@ bool StartRegistration(std::u16string_view name, std::u16string_view digest, std
 // Once per frame, before the server poll: the finished login, then the finished registration.
 void CollectLoginResults();
 
-// Ends the worker (when it exists) so that it can neither send nor hand over a connection; a result
-// it already posted is taken and a connection it opened is closed.
+// Ends the worker (when it exists) so that it can neither send nor hand over a connection. When the
+// request already went out (the worker posted its result, or the result was collected and the reply
+// is still awaited), the connection it went out on is closed, the session's own included.
 void CancelServerTask(int64_t task);
+
+// The server answered the login or registration the progress window waits for: a later cancel leaves
+// the connection alone.
+void ServerRequestAnswered();
 
 // ---- What a worker needs of the platform, replaceable by tests that must hold a worker at a stage.
 inline constexpr int64_t kStageBeforeConnect = 1;

@@ -15,15 +15,17 @@
 
 bool Connected() { return Session().Connection != 0; }
 
+void CloseConnection() {
+  // The login and registration workers are handed the connection under this lock.
+  std::lock_guard guard(TaskListLock());
+  const int64_t connection = Session().Connection;
+  Session().Connection = 0;
+  // Closing drops the frame that was half received, so nothing of it reaches a later connection.
+  if (connection != 0) TcpClose(connection);
+}
+
 void GiveUpConnection() {
-  {
-    // The login and registration workers store the connection under this lock.
-    std::lock_guard guard(TaskListLock());
-    const int64_t connection = Session().Connection;
-    Session().Connection = 0;
-    // Closing drops the frame that was half received, so nothing of it reaches a later connection.
-    if (connection != 0) TcpClose(connection);
-  }
+  CloseConnection();
   SetControlValue(control::kProgressWindow, kProgressNothing);
   SetText(control::kProgressText, u"Text", Tr(u"connection to server lost"));
   SetText(control::kProgressButton, u"Text", Tr(u"ok"));

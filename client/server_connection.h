@@ -13,7 +13,10 @@
 // one complete message (freed afterwards); a lost connection is given up.
 void PollServer();
 
-// Closes the session's connection (its unfinished frame goes with it), clears it, and shows
+// Closes the session's connection (its unfinished frame goes with it) and clears it, showing nothing.
+void CloseConnection();
+
+// Closes the session's connection as CloseConnection does, and shows
 // "connection to server lost" with "ok" in the progress window, which then cancels nothing.
 void GiveUpConnection();
 

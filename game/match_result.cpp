@@ -5,6 +5,7 @@
 
 #include "game/game_interface.h"
 #include "game/music.h"
+#include "game/saturating.h"
 #include "game/scoring.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
@@ -45,7 +46,7 @@ void WriteScoreRows(const MatchPlayer& p) {
   }
   SetGameControlVariable(kPointsRow, u"Text2", u"+ " + Decimal(p.points));
   SetGameControlVariable(kMultiplierRow, u"Text2", u"× " + Decimal(p.multiplier));
-  SetGameControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(p.points * p.multiplier));
+  SetGameControlVariable(kFinalScoreRow, u"Text2", u"+ " + Grouped(SaturatingProduct(p.points, p.multiplier)));
 }
 
 struct Settlement {
@@ -55,13 +56,15 @@ struct Settlement {
   int64_t tax_percent;      // the tax rate in whole percent, rounded
 };
 
-// The stored fields are 32-bit floats; the arithmetic is done in double and rounded halves to even.
+// The stored fields are 32-bit floats; the arithmetic is done in double and rounded halves to even. The
+// server sends the floats and the coins: beyond the 64-bit range a figure stops at its end, and a
+// figure that is not a number (infinity times 0) shows 0.
 Settlement Settle(const Match& match, const MatchPlayer& winner, int64_t coins) {
   double per_point = static_cast<double>(match.coins_per_point);
   double tax_rate = static_cast<double>(match.tax_rate);
   double score = static_cast<double>(winner.points) * static_cast<double>(winner.multiplier);
-  return Settlement{FloatToInteger(per_point), FloatToInteger(per_point * score),
-                    FloatToInteger((1.0 - tax_rate) * static_cast<double>(coins)), FloatToInteger(tax_rate * 100.0)};
+  return Settlement{SaturatingRound(per_point), SaturatingRound(per_point * score),
+                    SaturatingRound((1.0 - tax_rate) * static_cast<double>(coins)), SaturatingRound(tax_rate * 100.0)};
 }
 
 std::u16string WinnerFootnote(int64_t settlement_case, const Settlement& s) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/board.h"
+#include "game/saturating.h"
 #include "gui/graphic.h"
 #include "gui/text.h"
 #include "gui/typeface.h"
@@ -14,11 +15,6 @@ namespace {
 
 // 2 to the power of `exponent`, held below the 64-bit limit for counts no real match reaches.
 int64_t PowerOfTwo(int64_t exponent) { return int64_t{1} << std::clamp<int64_t>(exponent, 0, 62); }
-
-int64_t SaturatingProduct(int64_t a, int64_t b) {
-  int64_t product;
-  return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
-}
 
 int64_t CountAll(const CardPile& pile) { return CountCards(pile, kCountAll, -1); }
 int64_t ValenceSum(const CardPile& pile) { return CountCards(pile, kSumValence, -1); }
@@ -62,7 +58,7 @@ void ScorePlayer(const Match& match, MatchPlayer& p, const MatchPlayer& o, int64
   multipliers[kMultiplierAttacks] = p.attacks >= 3 ? PowerOfTwo(p.attacks - 2) : 1;
 
   p.points = 0;
-  for (int64_t value : points) p.points += value;
+  for (int64_t value : points) p.points = SaturatingSum(p.points, value);
   p.multiplier = 1;
   for (int64_t value : multipliers) p.multiplier = SaturatingProduct(p.multiplier, value);
 }

@@ -24,6 +24,15 @@ bool InsertText(std::u16string& text, int64_t& cursor, std::u16string_view inser
   return true;
 }
 
+std::u16string PastableText(std::u16string_view clipboard) {
+  std::u16string kept;
+  kept.reserve(std::min(clipboard.size(), kMaxEditedTextLength));
+  for (const char16_t unit : clipboard) {
+    if (unit >= 32 && unit != 127) kept.push_back(unit);
+  }
+  return kept;
+}
+
 bool EditWithKey(std::u16string& text, int64_t& cursor, int key, bool control_down,
                  std::u16string (*clipboard)()) {
   const int64_t before = cursor;
@@ -32,7 +41,7 @@ bool EditWithKey(std::u16string& text, int64_t& cursor, int key, bool control_do
   bool changed = cursor != before;
   switch (key) {
     case kKeyV:
-      if (control_down && clipboard != nullptr) changed |= InsertText(text, cursor, clipboard());
+      if (control_down && clipboard != nullptr) changed |= InsertText(text, cursor, PastableText(clipboard()));
       break;
     case kKeyBackspace:
       if (cursor > 0) {

@@ -32,8 +32,12 @@ bool TypeCharacter(std::u16string& text, int64_t& cursor, char16_t character);
 // Inserts `insert` at the cursor (as much as the length cap allows) and moves the cursor past it.
 bool InsertText(std::u16string& text, int64_t& cursor, std::u16string_view insert);
 
-// A key press while the text is edited. Ctrl+V asks `clipboard` for the text to insert (there is no
-// copy or cut); Backspace and Delete remove the unit before or after the cursor; Left, Right, Home
+// The clipboard's text as a paste inserts it: without control codes (below 32, and 127), which typing
+// ignores too, so that a pasted line break or TAB never splits a one-line field or reaches the server.
+std::u16string PastableText(std::u16string_view clipboard);
+
+// A key press while the text is edited. Ctrl+V asks `clipboard` for the text and inserts what
+// `PastableText` keeps of it (there is no copy or cut); Backspace and Delete remove the unit before or after the cursor; Left, Right, Home
 // and End move it. Other keys do nothing. True when the text or the cursor changed.
 bool EditWithKey(std::u16string& text, int64_t& cursor, int key, bool control_down,
                  std::u16string (*clipboard)());

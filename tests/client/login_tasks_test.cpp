@@ -1,7 +1,7 @@
 // The login and the registration against the scripted server over loopback, through the buttons of the
 // built interface: the requests' bytes, the progress window at each stage, the reply, and cancelling
-// before the connect, after it, and after the send; a failed send, a server that never answers, an
-// unusable port. Run under the thread sanitizer as well.
+// before the connect, after it, and after the send (which closes the connection the request went out
+// on); a failed send, a server that never answers, an unusable port. Run under the thread sanitizer as well.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -268,26 +268,73 @@ TEST_F(LoginTasks, CancelAfterTheConnectSendsNothingAndKeepsNoConnection) {
   HandleControlEvent(129, u"Click");
   held.Release();
   ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; }));
-  EXPECT_FALSE(server.Receive(1000)) << "the worker closed its connection without a request";
+  EXPECT_TRUE(server.ClientClosed()) << "the worker closed its connection";
+  EXPECT_FALSE(server.Receive(0)) << "without a request";
   EXPECT_EQ(Session().Connection, 0);
   EXPECT_FALSE(Shown(control::kProgressWindow));
 }
 
-TEST_F(LoginTasks, CancelAfterTheSendIgnoresTheReply) {
+TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsAfresh) {
   Login(u"anna", u"secret");
   ASSERT_TRUE(server.Accept());
   ASSERT_TRUE(server.Receive());
   Collect(kLoginTask);
   HandleControlEvent(129, u"Click");
   EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  // The server may have logged the player in already: only a closed connection ends that session.
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_TRUE(server.ClientClosed());
 
-  // The answer comes anyway: nobody waits for it, so it logs nobody in.
+  Login(u"anna", u"secret");
+  ASSERT_TRUE(server.Accept()) << "a new connection";
+  const auto again = server.Receive();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, Concat({{3}, Text("anna"), Text(kSecretDigest), kVersion}));
+  Collect(kLoginTask);
   server.Send(server_message::LoginAccepted(42, "anna", 0, 0, 0, 0));
-  server.Send(server_message::ChatLine("after"));
-  ASSERT_TRUE(Until([] { return ItemText(control::kChatList, 0) == "after\t"; }));
-  EXPECT_FALSE(Shown(control::kProfileWindow));
-  EXPECT_TRUE(Shown(control::kMainMenuWindow));
-  EXPECT_EQ(OwnProfile().id, 0);
+  ASSERT_TRUE(Until([] { return Shown(control::kProfileWindow); }));
+  EXPECT_EQ(OwnProfile().id, 42);
+  EXPECT_EQ(connects, 2);
+}
+
+TEST_F(LoginTasks, CancelAfterTheSendClosesAReusedConnectionToo) {
+  // A refused login leaves the connection open for the next one; its "ok" cancels nothing.
+  Login(u"anna", u"wrong");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kLoginTask);
+  server.Send(server_message::LoginRefused("wrong password"));
+  ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+  HandleControlEvent(129, u"Click");
+  ASSERT_NE(Session().Connection, 0);
+  EXPECT_FALSE(server.ClientClosed(100));
+
+  // The second request goes out on that connection; cancelling it, before or after its result is
+  // collected, closes it.
+  for (const bool collected : {true, false}) {
+    SCOPED_TRACE(collected);
+    Login(u"anna", u"secret");
+    ASSERT_TRUE(server.Receive());
+    if (collected) {
+      Collect(kLoginTask);
+    } else {
+      ASSERT_TRUE(WaitForWorker(kLoginTask));
+    }
+    HandleControlEvent(129, u"Click");
+    EXPECT_EQ(FindTask(kLoginTask), 0);
+    EXPECT_EQ(Session().Connection, 0);
+    EXPECT_TRUE(server.ClientClosed());
+    // Starts the next round on a fresh connection, refused again to keep it.
+    Login(u"anna", u"wrong");
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(server.Receive());
+    Collect(kLoginTask);
+    server.Send(server_message::LoginRefused("wrong password"));
+    ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+    HandleControlEvent(129, u"Click");
+  }
+  EXPECT_EQ(connects, 3);
 }
 
 TEST_F(LoginTasks, CancelBetweenTheSendAndTheCollectionClosesTheNewConnection) {
@@ -298,7 +345,38 @@ TEST_F(LoginTasks, CancelBetweenTheSendAndTheCollectionClosesTheNewConnection) {
   HandleControlEvent(129, u"Click");
   RunTasksAndCollect();
   EXPECT_EQ(Session().Connection, 0);
-  EXPECT_FALSE(server.Receive(1000)) << "closed: the request's reply has nowhere to go";
+  EXPECT_TRUE(server.ClientClosed()) << "the request's reply has nowhere to go";
+}
+
+TEST_F(LoginTasks, CancelAfterTheRegistrationWentOutClosesTheConnection) {
+  SetControlVariable(117, u"Text", u"Ann");
+  SetControlVariable(118, u"Text", u"secret");
+  SetControlVariable(119, u"Text", u"ann@example.org");
+  HandleControlEvent(120, u"Click");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kRegistrationTask);
+  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registering...");
+  HandleControlEvent(129, u"Click");
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_TRUE(server.ClientClosed());
+}
+
+TEST_F(LoginTasks, ACancelAtAnyMomentLeavesNoConnectionThatCarriedARequest) {
+  // The cancel races the worker through the connect and the send: whatever it meets, a connection the
+  // server saw is closed in the end, and nothing stays in the session.
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const int64_t worker = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+    ASSERT_NE(worker, 0);
+    SleepMilliseconds(round % 4);
+    HandleControlEvent(129, u"Click");
+    ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; }));
+    EXPECT_EQ(Session().Connection, 0);
+    if (server.Accept(50)) {
+      EXPECT_TRUE(server.ClientClosed());
+    }
+  }
 }
 
 TEST_F(LoginTasks, AFailedSendShowsConnectionFailed) {

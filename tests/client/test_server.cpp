@@ -127,6 +127,7 @@ TestServer::~TestServer() {
 bool TestServer::Accept(int timeout_ms) {
   pollfd waiting{listener_, POLLIN, 0};
   if (poll(&waiting, 1, timeout_ms) <= 0) return false;
+  Close();
   client_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   pending_.clear();
   return client_ >= 0;
@@ -170,6 +171,22 @@ bool TestServer::Silent(int timeout_ms) {
   if (poll(&waiting, 1, timeout_ms) <= 0) return true;
   uint8_t byte = 0;
   return recv(client_, &byte, 1, MSG_PEEK) <= 0;
+}
+
+bool TestServer::ClientClosed(int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (client_ >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd waiting{client_, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(left)) <= 0) return false;
+    uint8_t buffer[4096];
+    const ssize_t count = recv(client_, buffer, sizeof buffer, 0);
+    if (count <= 0) return true;  // the end of the stream, or a reset
+    pending_.insert(pending_.end(), buffer, buffer + count);
+  }
+  return false;
 }
 
 bool TestServer::SendBytes(const std::vector<uint8_t>& bytes) {

@@ -56,13 +56,15 @@ class TestServer {
   TestServer& operator=(const TestServer&) = delete;
 
   int port() const { return port_; }
-  // Takes the client's connection; false when none came in time.
+  // Takes the client's next connection (the one before is closed); false when none came in time.
   bool Accept(int timeout_ms = 5000);
   // The payload of the next frame the client sent (type byte first); nullopt when none came in time or
   // the client closed. A header that breaks the frame rules fails the test.
   std::optional<std::vector<uint8_t>> Receive(int timeout_ms = 5000);
   // Whether nothing arrives from the client within the time.
   bool Silent(int timeout_ms = 50);
+  // Whether the client closed its end within the time; what it sent before stays for Receive.
+  bool ClientClosed(int timeout_ms = 5000);
   // Sends raw bytes (a frame, several, or a piece of one).
   bool SendBytes(const std::vector<uint8_t>& bytes);
   bool Send(const Payload& message) { return SendBytes(message.Frame()); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,62 @@ TEST_F(MatchResult, SettlementIsReckonedInDoubleFromTheStoredFloatsHalvesToEven)
     EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), row.value) << row.coins;
     EXPECT_EQ(Shown(kResultFootnote, u"Text"), row.footnote) << row.coins;
   }
+}
+
+TEST_F(MatchResult, AHostileServersFiguresStopAtTheEndsOfTheRange) {
+  const std::u16string max = u"9\u00A0223\u00A0372\u00A0036\u00A0854\u00A0775\u00A0807";
+  const std::u16string min = u"-9\u00A0223\u00A0372\u00A0036\u00A0854\u00A0775\u00A0808";
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int64_t kMax = std::numeric_limits<int64_t>::max();
+  const int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Row {
+    const char* name;
+    float coins_per_point, tax_rate;
+    int64_t points, multiplier, coins;
+    std::u16string score, label, value, footnote;
+  };
+  const Row rows[] = {
+      {"108 points times a saturated multiplier", 50.0f, 0.05f, 108, kMax, 1000, u"+ " + max, u"Coins* (×50)",
+       u"+ " + max, u"* Du erhältst nur 950 Münzen. (Steuerrate: 5%)"},
+      {"an infinite stake per point times no score", inf, 0.05f, 0, 1, 1000, u"+ 0",
+       u"Coins* (×9223372036854775807)", u"+ 0", u"* Du erhältst nur 950 Münzen. (Steuerrate: 5%)"},
+      {"an infinite stake per point times a score", inf, 0.0f, 1, 1, 1000, u"+ 1",
+       u"Coins* (×9223372036854775807)", u"+ " + max, u"* Du erhältst nur 1\u00A0000 Münzen. (Steuerrate: 0%)"},
+      {"figures that are not numbers", nan, nan, 10, 2, 1000, u"+ 20", u"Coins* (×0)", u"+ 0",
+       u"* Du erhältst nur 0 Münzen. (Steuerrate: 0%)"},
+      {"a tax above 100 % of the most negative coins", 1.0f, 3.0f, 1, 1, kMin, u"+ 1", u"Coins* (×1)", u"+ 1",
+       u"* Du erhältst nur " + max + u" Münzen. (Steuerrate: 300%)"},
+      {"a huge tax rate", 1.0f, 1e30f, 1, 1, kMax, u"+ 1", u"Coins* (×1)", u"+ 1",
+       u"* Du erhältst nur " + min + u" Münzen. (Steuerrate: 9223372036854775807%)"},
+  };
+  for (const Row& row : rows) {
+    match.coins_per_point = row.coins_per_point;
+    match.tax_rate = row.tax_rate;
+    match.players[0].points = row.points;
+    match.players[0].multiplier = row.multiplier;
+    WriteMatchResult(match, 0, kSettlementNormal, row.coins);
+    EXPECT_EQ(Shown(156, u"Text2"), row.score) << row.name;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text1"), row.label) << row.name;
+    EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), row.value) << row.name;
+    EXPECT_EQ(Shown(kResultFootnote, u"Text"), row.footnote) << row.name;
+  }
+}
+
+TEST_F(MatchResult, TheMostAttacksAndDoubleChancesAServerCanReportScoreWithoutOverflow) {
+  // 255 attacks (the message's byte) and as many double chances as messages can add: both
+  // multipliers reach 2^62, and the final score stops at the largest number.
+  SetResultShownProcedure([] { return Fake().Shown(kResultWindow); });
+  match.coins_per_point = 50.0f;
+  match.tax_rate = 0.05f;
+  Player(0).attacks = 255;
+  Player(0).double_chances = 100000;
+  const std::u16string max = u"9\u00A0223\u00A0372\u00A0036\u00A0854\u00A0775\u00A0807";
+  EXPECT_EQ(ShowMatchResult(0, kSettlementNormal, std::numeric_limits<int64_t>::max()), 0);
+  EXPECT_EQ(Player(0).multiplier, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(Shown(147, u"Text2"), u"+ 255");
+  EXPECT_EQ(Shown(156, u"Text2"), u"+ " + max);
+  EXPECT_EQ(Shown(kResultCoinsRow, u"Text2"), u"+ " + max);
 }
 
 TEST_F(MatchResult, ShowingTheResultScoresTheWinnersEndAndSwitchesToTheResultTrack) {

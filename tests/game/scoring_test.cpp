@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,16 @@ TEST_F(Scoring, TotalsAddThePointsMultiplyTheMultipliersAndKeepThePreviousTotal)
   // Both players are scored, each against the other.
   EXPECT_EQ(Player(1).points, 0);
   EXPECT_EQ(Player(1).multiplier, 1);
+}
+
+TEST_F(Scoring, TotalsStopAtTheLargestNumber) {
+  // Figures no real match reaches, as a hostile server could report them.
+  Player(0).attacks = std::numeric_limits<int64_t>::max();
+  Player(0).three_card_stacks = 3;
+  Player(0).double_chances = std::numeric_limits<int64_t>::max();
+  ScoreMatch(CurrentMatch(), 1);
+  EXPECT_EQ(Player(0).points, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(Player(0).multiplier, std::numeric_limits<int64_t>::max());
 }
 
 // ---- badges

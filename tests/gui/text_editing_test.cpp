@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::u16string g_clipboard;
 std::u16string Clipboard() { return g_clipboard; }
 
@@ -52,7 +54,11 @@ TEST(TextEditing, SequencesLeaveTextAndCursor) {
       {"ctrl+v inserts the clipboard at the cursor", u"ad", 1, u"bc", {Key(kKeyV, true)}, u"abcd", 3},
       {"v without ctrl does nothing as a key", u"ad", 1, u"bc", {Key(kKeyV)}, u"ad", 1},
       {"ctrl+v with an empty clipboard", u"ad", 1, u"", {Key(kKeyV, true)}, u"ad", 1},
-      {"the clipboard goes in as it is", u"", 0, u"\u20AC\n", {Key(kKeyV, true)}, u"\u20AC\n", 2},
+      {"a pasted euro sign stays", u"", 0, u"\u20AC", {Key(kKeyV, true)}, u"\u20AC", 1},
+      {"pasted control codes are dropped", u"[]", 1, u"a\tb\nc\r\u0001d\u007F\u0000e\u001F"s, {Key(kKeyV, true)},
+       u"[abcde]", 6},
+      {"a paste of control codes only", u"ab", 1, u"\r\n\t", {Key(kKeyV, true)}, u"ab", 1},
+      {"blank and 128 survive a paste", u"", 0, u" \u0080 ", {Key(kKeyV, true)}, u" \u0080 ", 3},
       {"other keys do nothing", u"ab", 1, u"", {Key(13), Key(38), Key(40), Key(27)}, u"ab", 1},
       {"a cursor past the end types at the end", u"ab", 9, u"", {Char(u'c')}, u"abc", 3},
       {"a negative cursor types at the start", u"bc", -4, u"", {Char(u'a')}, u"abc", 1},

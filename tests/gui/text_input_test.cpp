@@ -71,6 +71,8 @@ TEST_F(TextInput, KeySequencesLeaveTextAndCursor) {
       {"left at 0 and right at the end", u"ab", u"", {K(kKeyRight), K(kKeyHome), K(kKeyLeft)}, "ab", 0},
       // Ctrl+V also types character 22, which is ignored: the clipboard goes in once.
       {"ctrl+v", u"a", u"xy", {K(kKeyHome), K(kKeyV, true), Ch(22)}, "xya", 2},
+      {"a pasted line break and tab go nowhere", u"ab", u"\tJ\u00FCrgen\r\n\u0001", {K(kKeyV, true)},
+       "abJ\xC3\xBCrgen", 8},
       {"e acute in, euro sign ignored", u"", u"", {Ch(u'\u00E9'), Ch(u'\u20AC'), Ch(9)}, "\xC3\xA9", 1},
   };
   ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
