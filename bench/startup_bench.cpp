@@ -1,7 +1,8 @@
 // Start-up to the main menu: the time from a process's start to its first frame of the main menu, with
 // the logo's minimum time taken out (so it is resource loading and interface construction together,
-// behind the window and surface), and the resident memory at that frame. Each run is a fresh process;
-// the figures are the median and the slowest of the runs.
+// behind the window and surface, with the sounds loaded through the real sound service), and the
+// resident memory at that frame. Each run is a fresh process; the figures are the median and the
+// slowest of the runs.
 // Run under a display, e.g.: xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/startup_bench [runs]
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "client/main_program.h"
 #include "client/resources.h"
 #include "platform/core/paths.h"
+#include "platform/openal_sound.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -46,7 +48,9 @@ int Child(int fd) {
   std::string config = "/tmp/quorvel_startup_bench_" + std::to_string(getpid());
   setenv("APPDATA", config.c_str(), 1);
   CurrentLoadingTimer().sleep = NoWait;
-  ClientSteps().set_up_runtime = nullptr;
+  // The real sound service (OpenAL Soft picks its device: ALSOFT_DRIVERS=null needs no sound card), so
+  // the sounds load as in the program; the report window stays the standard-error one.
+  ClientSteps().set_up_runtime = InstallSystemSoundService;
   StartClient();
   const ClientStepTable& steps = ClientSteps();
   steps.input_pass(WindowEvent{});
