@@ -1,7 +1,8 @@
 // The real program's sound, heard through OpenAL Soft's wave writer as its sound device, under a
 // virtual display of the test's own: with the default settings the main menu's music plays after the
 // logo and follows the music volume slider; with sound switched off in the configuration the output
-// stays silent, and the settings window's sound switch (live, since a device exists) turns it on.
+// stays silent, and the settings window's sound switch (live, since a device exists) turns it on;
+// without a device the switch is greyed out and the player's setting is saved as it was.
 // Levels are compared with silence and with each other, never with exact values: the music's loudness
 // varies over the piece.
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ TEST_F(SoundProgram, SoundSwitchedOffStaysSilentUntilTheSettingsSwitchTurnsItOn)
   ClickInWindow(window_, kSwitchX, kSwitchY);
   ASSERT_TRUE(Eventually([&] { return Mean(Listen(1s)) > kAudible; }, 15s)) << "no music after the switch";
   Close();
+}
+
+TEST_F(SoundProgram, WithoutADeviceTheSwitchIsGreyedOutAndThePlayersSettingIsKept) {
+  // A back end list naming nothing that exists: no device opens.
+  ScopedEnvironment no_device("ALSOFT_DRIVERS", "no-such-driver");
+  Start("[Sound]\r\nEnabled = 1\r\n");
+  OpenSettings();
+  EXPECT_EQ(SwitchCaptionLight(), 0) << "the sound switch can be used without a device";
+  EXPECT_GT(BrightNow(window_, 774, 487, 860, 508, 120), 40) << "no grey caption";
+  Close();
+  EXPECT_EQ(output_.FramesNow(), 0u);
+  const std::string saved = ReadFileBytes(data_folder_ + "Configuration.ini");
+  EXPECT_NE(saved.find("[Sound]\r\nEnabled = 1\r\n"), std::string::npos) << saved;
 }
 
 }  // namespace
