@@ -1,8 +1,10 @@
 // Start-up to the main menu: the time from a process's start to its first frame of the main menu, with
 // the logo's minimum time taken out (so it is resource loading and interface construction together,
-// behind the window and surface), and the resident memory at that frame. Each run is a fresh process;
-// the figures are the median and the slowest of the runs.
-// Run under a display, e.g.: xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/startup_bench [runs]
+// behind the window and surface, with the sounds loaded through the real sound service), and the
+// resident memory at that frame. Each run is a fresh process; the figures are the median and the
+// slowest of the runs.
+// Run under a display, with an audio device or OpenAL Soft's null one (no sound card needed), e.g.:
+// ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/startup_bench [runs]
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "client/client_session.h"
 #include "client/client_steps.h"
 #include "client/main_program.h"
 #include "client/resources.h"
 #include "platform/core/paths.h"
+#include "platform/openal_sound.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -39,14 +43,16 @@ long ResidentKilobytes() {
 void NoWait(int64_t) {}
 
 // One start: the real start-up steps with the shipped data tree, the logo's wait left out, then one
-// pass of the main loop's input and one frame. Writes "<ms since the process began> <RSS kB>" to fd.
+// pass of the main loop's input and one frame. Writes "<RSS kB> <1 when the sound device opened>" to fd.
 int Child(int fd) {
   SetProgramFolder(QV_SOURCE_DIR);
   // A configuration of its own, so the runs start alike.
   std::string config = "/tmp/quorvel_startup_bench_" + std::to_string(getpid());
   setenv("APPDATA", config.c_str(), 1);
   CurrentLoadingTimer().sleep = NoWait;
-  ClientSteps().set_up_runtime = nullptr;
+  // The real sound service (OpenAL Soft picks its device: ALSOFT_DRIVERS=null needs no sound card), so
+  // the sounds load as in the program; the report window stays the standard-error one.
+  ClientSteps().set_up_runtime = InstallSystemSoundService;
   StartClient();
   const ClientStepTable& steps = ClientSteps();
   steps.input_pass(WindowEvent{});
@@ -55,7 +61,8 @@ int Child(int fd) {
   steps.draw_frame();
   surface.Present();
   // The process's start as the kernel counts it is not needed: the parent times from the spawn.
-  std::string line = std::to_string(ResidentKilobytes()) + "\n";
+  // Whether the sounds were loaded at all: without a device the figures leave them out.
+  std::string line = std::to_string(ResidentKilobytes()) + " " + std::to_string(Session().SoundAvailable) + "\n";
   if (write(fd, line.data(), line.size()) < 0) return 1;
   std::string remove = "rm -rf '" + config + "'";
   return std::system(remove.c_str()) == 0 ? 0 : 1;
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   std::vector<double> times;
   std::vector<long> resident;
+  bool sound_missing = false;
   for (int run = 0; run < runs; ++run) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return 1;
@@ -88,7 +96,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     times.push_back(ms);
-    resident.push_back(std::strtol(buffer, nullptr, 10));
+    char* rest = nullptr;
+    resident.push_back(std::strtol(buffer, &rest, 10));
+    if (std::strtol(rest, nullptr, 10) == 0) sound_missing = true;
     std::printf("run %d: %.1f ms to the main menu's first frame, %.1f MB resident\n", run + 1, ms,
                 static_cast<double>(resident.back()) / 1024.0);
   }
@@ -98,5 +108,6 @@ int main(int argc, char** argv) {
               sorted[sorted.size() / 2], sorted.back());
   std::printf("resident memory at the main menu: at most %.1f MB (target 120 MB)\n",
               static_cast<double>(*std::max_element(resident.begin(), resident.end())) / 1024.0);
+  if (sound_missing) std::printf("no sound device opened: the sounds were not loaded (try ALSOFT_DRIVERS=null)\n");
   return 0;
 }

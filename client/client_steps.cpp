@@ -17,6 +17,7 @@
 #include "game/cards.h"
 #include "gui/host_functions.h"
 #include "gui/input_pass.h"
+#include "platform/openal_sound.h"
 #include "platform/report_window.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -29,6 +30,14 @@ ClientStepTable& StepTable() {
 }
 
 std::array<ControlEventHandler, kControlCount> control_handlers = ControlReactions();
+
+// The real report window and sound output of the shipped program; tests that bring fakes leave this
+// step out. The sound device itself is opened later, while the resources load.
+void SetUpRuntime() {
+  InstallSystemFatalReportWindow();
+  InstallSystemSoundService();
+  CurrentSoundService().EnableOggVorbis();
+}
 
 void CreateLocks() {
   TaskListLock();
@@ -65,7 +74,7 @@ bool AnyTaskExists() { return CountTasks(-1) != 0; }
 
 ClientStepTable DefaultClientSteps() {
   ClientStepTable steps;
-  steps.set_up_runtime = InstallSystemFatalReportWindow;
+  steps.set_up_runtime = SetUpRuntime;
   steps.create_locks = CreateLocks;
   steps.register_script_library = RegisterClientScriptLibrary;
   steps.create_game_tables = CreateGameTables;

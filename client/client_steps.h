@@ -12,7 +12,7 @@
 
 struct ClientStepTable {
   // ---- Start-up, in this order, before the configuration is read.
-  void (*set_up_runtime)() = nullptr;           // the services the program relies on (report window)
+  void (*set_up_runtime)() = nullptr;           // the real services (report window, sound)
   void (*create_locks)() = nullptr;             // task list, task groups, network messages
   void (*register_script_library)() = nullptr;  // the 171 registrations, in order
   // The interface-bound script functions handed to the registration (unset ones give 0 or "").

@@ -1,7 +1,9 @@
 // WAV and Ogg Vorbis decoding. WAV: RIFF chunks walked with every length checked against the file;
-// 8- and 16-bit PCM, mono or stereo. Ogg: vorbisfile reading from memory through callbacks.
+// 8- and 16-bit PCM, mono or stereo. Ogg: vorbisfile reading from memory through callbacks, whole or
+// as a stream of pieces.
 #include "platform/sound_decode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <vorbis/vorbisfile.h>
@@ -164,4 +166,85 @@ bool DecodeOggVorbis(std::span<const uint8_t> file, DecodedSound& sound) {
   if (!ok || result.samples.empty() || result.samples.size() % size_t(result.channels) != 0) return false;
   sound = std::move(result);
   return true;
+}
+
+struct OggStream {
+  std::shared_ptr<const std::vector<uint8_t>> file;
+  // vorbisfile keeps a pointer to its source: both live here, at one address, for the stream's life.
+  MemoryFile source;
+  OggVorbis_File vf{};
+  int channels = 0;
+  int rate = 0;
+  int64_t frames = 0;
+  bool broken = false;
+};
+
+void OggStreamDeleter::operator()(OggStream* stream) const {
+  ov_clear(&stream->vf);
+  delete stream;
+}
+
+OggStreamPtr OpenOggStream(std::shared_ptr<const std::vector<uint8_t>> file) {
+  if (!file || !IsOggFile(*file) || !OggPagesComplete(*file)) return nullptr;
+  auto* raw = new OggStream;
+  raw->file = std::move(file);
+  raw->source = MemoryFile{*raw->file, 0};
+  ov_callbacks callbacks = {OggRead, OggSeek, OggClose, OggTell};
+  if (ov_open_callbacks(&raw->source, &raw->vf, nullptr, 0, callbacks) != 0) {
+    delete raw;  // vorbisfile has already let go of what it opened
+    return nullptr;
+  }
+  OggStreamPtr stream(raw);
+  vorbis_info* info = ov_info(&stream->vf, -1);
+  const ogg_int64_t total = ov_pcm_total(&stream->vf, -1);
+  if (!info || !SaneFormat(info->channels, info->rate) || total <= 0 ||
+      uint64_t(total) * uint64_t(info->channels) * 2 > kMaxSoundBytes)
+    return nullptr;
+  stream->channels = info->channels;
+  stream->rate = int(info->rate);
+  stream->frames = total;
+  return stream;
+}
+
+int OggStreamRate(const OggStream& stream) { return stream.rate; }
+int64_t OggStreamFrames(const OggStream& stream) { return stream.frames; }
+
+void RewindOggStream(OggStream& stream) {
+  if (ov_pcm_seek(&stream.vf, 0) != 0) stream.broken = true;
+}
+
+size_t ReadOggStream(OggStream& stream, int16_t* out, size_t frames, bool loop) {
+  size_t written = 0;
+  bool just_rewound = false;
+  int16_t piece[8192];
+  while (written < frames && !stream.broken) {
+    const size_t wanted_frames = std::min(frames - written, sizeof piece / sizeof piece[0] / size_t(stream.channels));
+    int section = 0;
+    long n = ov_read(&stream.vf, reinterpret_cast<char*>(piece), int(wanted_frames * size_t(stream.channels) * 2), 0, 2,
+                     1, &section);
+    if (n == OV_HOLE) continue;
+    if (n == 0) {
+      // The end: a looping sound goes on from its start; an empty pass after a rewind means no data.
+      if (!loop || just_rewound) break;
+      RewindOggStream(stream);
+      just_rewound = true;
+      continue;
+    }
+    vorbis_info* now = n > 0 ? ov_info(&stream.vf, section) : nullptr;
+    if (n < 0 || n % (2 * stream.channels) != 0 || !now || now->channels != stream.channels ||
+        now->rate != stream.rate) {
+      stream.broken = true;
+      break;
+    }
+    just_rewound = false;
+    const size_t got = size_t(n) / 2 / size_t(stream.channels);
+    int16_t* to = out + written * 2;
+    if (stream.channels == 2) {
+      std::memcpy(to, piece, got * 4);
+    } else {
+      for (size_t i = 0; i < got; ++i) to[2 * i] = to[2 * i + 1] = piece[i];
+    }
+    written += got;
+  }
+  return written;
 }

@@ -17,8 +17,9 @@ jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp"
-# Audio through the OpenAL Soft loopback device or nothing: never a real sound card in tests.
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# Audio through the OpenAL Soft loopback device, the wave writer of the sound tests or nothing: never
+# a real sound card in tests, whatever the caller's environment chose.
+export ALSOFT_DRIVERS=null
 
 step() { printf '\n== %s\n' "$*"; }
 

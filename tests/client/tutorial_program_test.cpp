@@ -3,12 +3,15 @@
 // next button, the marked hand cards hovered and released where the board lays them out, the pick, the
 // smash, the attack and the instant victory, to the result window; its F12 screenshot shows the
 // victory. Then a close request ends the program with 0 (in the sanitizer build without a report).
+// And with OpenAL Soft's wave writer as the sound device: the first pages played, with the cards'
+// sounds loud over quiet music.
 //
 // Nothing waits a fixed time for the program: every page is recognised by its headline changing on the
 // screen, and a move is tried again until it took (a release before the card may be played, or a click
 // on a window still sliding in, does nothing). A move never taken fails the walk at its page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
+#include "tests/client/wave_output.h"
 #include "tests/client/window_capture.h"
 
 namespace {
@@ -331,6 +335,70 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   const std::string report = ReadFileBytes(errors);
   EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
   EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+}
+
+// The tutorial's first pages with the effects at full volume and the music at a twentieth: the match
+// music plays under everything, and the deal and the played card are far louder than the menu's music
+// alone ever is.
+TEST(TutorialProgram, CardsSoundOverTheMusic) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  TemporaryFolder folder;
+  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  WaveOutput output(folder.path());
+  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
+                 "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEffectVolume = 1\r\n"
+                 "MusicVolume = 0.05\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
+  const std::string errors = folder.path() + "/stderr.txt";
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid(), 30s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+  TutorialWalk walk(window, 1600, 900);
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const Shot shot = walk.Now();
+        return shot.width == 1600 && shot.At(5, 40)[0] < 150 && shot.Bright({140, 349, 280, 366}) > 25;
+      },
+      60s))
+      << "no main menu; " << ReadFileBytes(errors);
+
+  // Two seconds of the menu's music alone, in 50 ms windows.
+  const size_t window_frames = kWaveRate / 20;
+  const size_t menu_from = output.FramesNow();
+  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= menu_from + 2 * kWaveRate; }, 15s));
+  const std::vector<double> menu = output.Levels(menu_from, menu_from + 2 * kWaveRate, window_frames);
+  ASSERT_FALSE(menu.empty());
+  EXPECT_GT(Smallest(menu), 0.0005) << "no menu music";
+
+  // The tutorial deals, and its pages up to the first card played from the hand.
+  const size_t tutorial_from = output.FramesNow();
+  ASSERT_TRUE(Eventually(
+      [&] {
+        walk.ClickTutorialButton();
+        return Eventually([&] { return walk.HeadlineShown(); }, 3s);
+      },
+      60s))
+      << "no tutorial page";
+  for (const Page& page : {kCourse[0], kCourse[1], kCourse[2]}) {
+    const bool left = walk.Leave(page, 120s);
+    if (!left) walk.SaveScreen("tutorial_sound_failure.png");
+    ASSERT_TRUE(left) << "stuck on page " << page.step << "; " << ReadFileBytes(errors);
+  }
+  // The played card's sounds have ended a second later.
+  const size_t tutorial_to = output.FramesNow() + kWaveRate;
+  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= tutorial_to; }, 15s));
+  const std::vector<double> tutorial = output.Levels(tutorial_from, tutorial_to, window_frames);
+  ASSERT_FALSE(tutorial.empty());
+  EXPECT_GT(Largest(tutorial), 4 * Largest(menu)) << "menu " << Largest(menu) << ", tutorial " << Largest(tutorial);
+  // Under the cards the match music plays on: nine windows in ten are above silence.
+  std::vector<double> sorted = tutorial;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_GT(sorted[sorted.size() / 10], 0.0005) << "no match music under the cards";
+
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(30s), 0) << ReadFileBytes(errors);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The OpenAL sound service on the loopback device (no sound card): levels, overlapping channels,
-// pitch, numbering, and decoding of WAV and Ogg Vorbis files made here.
+// pitch, numbering, long Ogg Vorbis sounds played as a stream (looping without a gap or a jump), and
+// decoding of WAV and Ogg Vorbis files made here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,6 +174,104 @@ TEST_F(SoundTest, OggVorbisLoadsOnceEnabledAndPlaysAtItsLevel) {
   EXPECT_NEAR(left, 0.25, 0.02);
   EXPECT_NEAR(right, 0.25, 0.02);
   std::remove(path.c_str());
+}
+
+// A long sound is played from its file piece by piece; to its callers it is a sound like any other.
+class LongSoundTest : public SoundTest {
+ protected:
+  // 6.5 s of a 441 Hz sine at a quarter of full scale: a whole number of periods, so that looping it
+  // continues the wave without a jump, and long enough to be streamed.
+  static constexpr int kFrames = 286650;
+  void SetUp() override {
+    SoundTest::SetUp();
+    S().EnableOggVorbis();
+    long_ = TempPath("long.ogg");
+    ASSERT_TRUE(WriteFile(long_, MakeOggVorbis(1, kRate, SineSamples(1, kRate, kFrames, 441, 0.25))));
+  }
+  void TearDown() override {
+    std::remove(long_.c_str());
+    SoundTest::TearDown();
+  }
+  std::string long_;
+};
+
+TEST_F(LongSoundTest, PlaysAtItsLevelAndVolumeEndsAndStopRewinds) {
+  int64_t n = S().LoadSound(-1, long_);
+  ASSERT_NE(n, 0);
+  EXPECT_EQ(S().SoundSampleRate(n), kRate);
+  S().PlaySound(n, kPlayRestart, 100);
+  double left = 0, right = 0;
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.25, 0.02);
+  EXPECT_NEAR(right, 0.25, 0.02);
+  S().SetSoundVolume(n, 50);
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.125, 0.01);
+  // Played on past its end it stops by itself.
+  loopback_->Render(kFrames);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  Peaks(4410, left, right);
+  EXPECT_EQ(left, 0.0);
+  // Stopped in the middle it is silent at once, and a new play starts from the beginning (it lasts
+  // its whole length again).
+  S().PlaySound(n, kPlayRestart, 100);
+  loopback_->Render(kRate);
+  S().StopSound(n);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  Peaks(4410, left, right);
+  EXPECT_EQ(left, 0.0);
+  S().PlaySound(n, kPlayRestart, 100);
+  loopback_->Render(kFrames - kRate / 2);
+  EXPECT_EQ(S().SoundState(n), kSoundPlaying);
+  loopback_->Render(kRate);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+}
+
+TEST_F(LongSoundTest, LoopsWithoutAGapOrAJumpAtTheJoin) {
+  int64_t n = S().LoadSound(-1, long_);
+  ASSERT_NE(n, 0);
+  S().PlaySound(n, kPlayLoop, 100);
+  // Up to a quarter of a second before the end, then across the join.
+  loopback_->Render(kFrames - kRate / 4);
+  std::vector<float> out = loopback_->Render(kRate / 2);
+  EXPECT_EQ(S().SoundState(n), kSoundPlaying);
+  double largest_step = 0, quietest = 1;
+  for (size_t i = 2; i < out.size(); i += 2) largest_step = std::max(largest_step, double(std::fabs(out[i] - out[i - 2])));
+  // Each 5 ms holds two periods: its peak is the sine's level unless the sound broke off.
+  for (size_t start = 0; start + 441 <= out.size(); start += 441) {
+    double peak = 0;
+    for (size_t i = start; i < start + 441; i += 2) peak = std::max(peak, double(std::fabs(out[i])));
+    quietest = std::min(quietest, peak);
+  }
+  EXPECT_GT(quietest, 0.2) << "a gap at the join";
+  // The sine's own steepest step is 0.25 * 2 * pi * 441 / 44100 = 0.016; a click is far steeper.
+  EXPECT_LT(largest_step, 0.04) << "a jump at the join";
+  S().StopSound(-1);
+  EXPECT_EQ(S().SoundState(n), kSoundStopped);
+}
+
+TEST_F(LongSoundTest, OverlappingPlaysSumAndFrequencyChangesThePitch) {
+  int64_t n = S().LoadSound(5, long_);
+  ASSERT_EQ(n, 5);
+  for (int i = 0; i < 3; ++i) S().PlaySound(n, kPlayOverlap, 100);
+  double left = 0, right = 0;
+  Peaks(4410, left, right);
+  EXPECT_NEAR(left, 0.75, 0.05) << "three overlapping copies in step";
+  S().StopSound(n);
+  Peaks(4410, left, right);
+  EXPECT_EQ(left, 0.0);
+
+  S().PlaySound(n, kPlayLoop, 100);
+  const int normal = ZeroCrossings(8820);
+  S().SetSoundFrequency(n, kRate * 2);
+  const int doubled = ZeroCrossings(8820);
+  EXPECT_NEAR(normal, 2 * 441 / 5, 2);
+  EXPECT_NEAR(doubled, 2 * normal, 4);
+  // Replacing the number frees the long sound, and freeing everything leaves nothing.
+  EXPECT_EQ(S().LoadSound(5, tone_), 5);
+  EXPECT_EQ(S().SoundState(5), kSoundStopped);
+  S().FreeSound(-1);
+  EXPECT_EQ(S().SoundState(5), kNoSuchSound);
 }
 
 TEST(SoundDecodeTest, WavFormatsDecodeTo16BitPcm) {

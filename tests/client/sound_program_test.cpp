@@ -1,0 +1,166 @@
+// The real program's sound, heard through OpenAL Soft's wave writer as its sound device, under a
+// virtual display of the test's own: with the default settings the main menu's music plays after the
+// logo and follows the music volume slider; with sound switched off in the configuration the output
+// stays silent, and the settings window's sound switch (live, since a device exists) turns it on;
+// without a device the switch is greyed out and the player's setting is saved as it was.
+// Levels are compared with silence and with each other, never with exact values: the music's loudness
+// varies over the piece.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/close_request.h"
+#include "tests/client/program_support.h"
+#include "tests/client/wave_output.h"
+#include "tests/client/window_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool NeedsDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
+}
+
+// Light pixels (every channel at least `level`) of a rectangle of the window now; -1 when the window
+// cannot be read or still shows the light grey loading screen (which would pass for any text).
+int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200) {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  if (window.empty() || !CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return -1;
+  const auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; };
+  if (at(5, 5)[0] == 0xE0 && at(5, 5)[1] == 0xE0 && at(5, 5)[2] == 0xE0) return -1;
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += at(x, y)[0] >= level && at(x, y)[1] >= level && at(x, y)[2] >= level;
+  return count;
+}
+
+// A 1600 x 900 window (board 1600 x 875 from y 25). The main menu's buttons are 200 x 30 around x 210,
+// its settings button at y 507 and quit at 557. The settings window is 500 x 480 around (800, 462): its
+// title lies in the band above its top (y 222); its Audio section starts at (570, 462) with the sound
+// switch's rail from (720, 485) 44 x 24, its caption from x 774 around y 497 (light while it can be
+// used, grey while disabled), and the music volume slider running 250 wide from (720, 592).
+constexpr int kSettingsButtonY = 507;
+constexpr int kSwitchX = 742, kSwitchY = 497;
+constexpr int kMusicSliderY = 592;
+
+const char* kConfigurationStart = "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
+
+class SoundProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  }
+
+  // Starts the program with the configuration's sound section and waits for its main menu.
+  void Start(const std::string& sound_section) {
+    WriteFileBytes(data_folder_ + "Configuration.ini", kConfigurationStart + sound_section);
+    program_ = std::make_unique<ProgramProcess>(errors_);
+    ASSERT_GT(program_->pid(), 0);
+    window_ = FindProgramWindow(program_->pid(), 30s);
+    ASSERT_FALSE(window_.empty()) << ReadFileBytes(errors_);
+    // The quit button's caption once the logo has gone.
+    ASSERT_TRUE(Eventually([&] { return BrightNow(window_, 110, 549, 310, 566) > 25; }, 60s)) << ReadFileBytes(errors_);
+  }
+
+  // The levels of 100 ms windows over the next `seconds` of output.
+  std::vector<double> Listen(std::chrono::milliseconds length) {
+    const size_t from = output_.FramesNow();
+    const size_t frames = size_t(length.count()) * kWaveRate / 1000;
+    // The writer keeps pace with the clock; a loaded machine may lag behind it.
+    Eventually([&] { return output_.FramesNow() >= from + frames; }, length + 10s);
+    return output_.Levels(from, from + frames, kWaveRate / 10);
+  }
+
+  void OpenSettings() {
+    const int closed = BrightNow(window_, 740, 198, 860, 216, 190);
+    ASSERT_GE(closed, 0);
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+      ClickInWindow(window_, 210, kSettingsButtonY);
+      opened = Eventually([&] { return BrightNow(window_, 740, 198, 860, 216, 190) > closed + 25; }, 5s);
+    }
+    ASSERT_TRUE(opened) << "the settings window";
+  }
+
+  // The sound switch's caption is light: the switch can be used.
+  int SwitchCaptionLight() { return BrightNow(window_, 774, 487, 860, 508); }
+
+  void Close() {
+    ASSERT_TRUE(SendCloseRequest(std::stoul(window_)));
+    EXPECT_EQ(program_->WaitForExit(15s), 0) << ReadFileBytes(errors_);
+    const std::string report = ReadFileBytes(errors_);
+    EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
+    EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+  }
+
+  PrivateDisplay own_display_;
+  ScopedEnvironment display_{"DISPLAY",
+                             own_display_.name().empty() ? std::getenv("DISPLAY") : own_display_.name().c_str()};
+  TemporaryFolder folder_;
+  ScopedEnvironment appdata_{"APPDATA", folder_.path().c_str()};
+  WaveOutput output_{folder_.path()};
+  const std::string data_folder_ = folder_.path() + "/Halvenmark/Quorvel/";
+  const std::string errors_ = folder_.path() + "/stderr.txt";
+  std::unique_ptr<ProgramProcess> program_;
+  std::string window_;
+};
+
+// Silence is exactly zero from the writer; the music at its default volume (a quarter) lies far above.
+constexpr double kAudible = 0.003;
+constexpr double kSilent = 0.0002;
+
+TEST_F(SoundProgram, TheMenuMusicPlaysAfterTheLogoAndFollowsTheMusicVolumeSlider) {
+  Start("");
+  // Every 100 ms over three seconds carries music (the lobby track loops without a pause).
+  const std::vector<double> menu = Listen(3s);
+  ASSERT_EQ(menu.size(), 30u);
+  EXPECT_GT(Smallest(menu), kAudible) << "mean " << Mean(menu);
+
+  OpenSettings();
+  EXPECT_GT(SwitchCaptionLight(), 40) << "the sound switch is disabled";
+  // The music slider from a quarter to nearly full: the music at once about four times as loud.
+  ClickInWindow(window_, 965, kMusicSliderY);
+  std::this_thread::sleep_for(500ms);
+  const std::vector<double> louder = Listen(3s);
+  EXPECT_GT(Mean(louder), 2.0 * Mean(menu)) << "before " << Mean(menu) << ", after " << Mean(louder);
+  Close();
+}
+
+TEST_F(SoundProgram, SoundSwitchedOffStaysSilentUntilTheSettingsSwitchTurnsItOn) {
+  Start("[Sound]\r\nEnabled = 0\r\n");
+  // The device is open (the writer writes), but nothing plays.
+  const std::vector<double> menu = Listen(3s);
+  ASSERT_EQ(menu.size(), 30u);
+  EXPECT_LT(Largest(menu), kSilent);
+
+  OpenSettings();
+  EXPECT_GT(SwitchCaptionLight(), 40) << "the sound switch is disabled";
+  // Switched on, the music starts at once as a preview.
+  ClickInWindow(window_, kSwitchX, kSwitchY);
+  ASSERT_TRUE(Eventually([&] { return Mean(Listen(1s)) > kAudible; }, 15s)) << "no music after the switch";
+  Close();
+}
+
+TEST_F(SoundProgram, WithoutADeviceTheSwitchIsGreyedOutAndThePlayersSettingIsKept) {
+  // A back end list naming nothing that exists: no device opens.
+  ScopedEnvironment no_device("ALSOFT_DRIVERS", "no-such-driver");
+  Start("[Sound]\r\nEnabled = 1\r\n");
+  OpenSettings();
+  EXPECT_EQ(SwitchCaptionLight(), 0) << "the sound switch can be used without a device";
+  EXPECT_GT(BrightNow(window_, 774, 487, 860, 508, 120), 40) << "no grey caption";
+  Close();
+  EXPECT_EQ(output_.FramesNow(), 0u);
+  const std::string saved = ReadFileBytes(data_folder_ + "Configuration.ini");
+  EXPECT_NE(saved.find("[Sound]\r\nEnabled = 1\r\n"), std::string::npos) << saved;
+}
+
+}  // namespace
