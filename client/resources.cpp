@@ -153,12 +153,13 @@ bool FallBackToEnglish(std::u16string_view unreadable_file) {
 
 std::string EnglishPath() { return InResources("Languages/" + Utf16ToUtf8(kFallbackLanguageFile)); }
 
-bool IsEnglish(const LanguageEntry& entry) {
-  const std::u16string& file = entry.file;
-  std::u16string_view english = kFallbackLanguageFile;
-  return file.size() == english.size() &&
-         std::equal(file.begin(), file.end(), english.begin(),
-                    [](char16_t a, char16_t b) { return (a | 0x20) == (b | 0x20); });
+// The listing's entry for English; file names are matched ignoring ASCII case, as the loader finds them.
+bool IsReadableEnglish(const LanguageEntry& entry) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  const std::u16string_view english = kFallbackLanguageFile;
+  return entry.readable && entry.file.size() == english.size() &&
+         std::equal(entry.file.begin(), entry.file.end(), english.begin(),
+                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
 }
 
 // The languages and the configured one. English is the language every text exists in: without its
@@ -167,9 +168,7 @@ bool IsEnglish(const LanguageEntry& entry) {
 bool LoadConfiguredLanguage() {
   ClientSession& session = Session();
   const bool loaded = LoadLanguages(u"", session.Language, session.Languages);
-  const bool english_readable = std::any_of(session.Languages.begin(), session.Languages.end(),
-                                            [](const LanguageEntry& entry) { return IsEnglish(entry) && entry.readable; });
-  if (!english_readable)
+  if (std::none_of(session.Languages.begin(), session.Languages.end(), IsReadableEnglish))
     return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
   if (!loaded && !FallBackToEnglish(session.Language + u".xml"))
     return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
