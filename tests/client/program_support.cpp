@@ -64,7 +64,9 @@ std::string FindWindowOf(pid_t pid, const std::string& title, std::chrono::milli
   auto end = std::chrono::steady_clock::now() + limit;
   while (window.empty() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(50ms);
-    window = Shell("xdotool search --all --pid " + std::to_string(pid) + " --name '" + title + "' 2>/dev/null | head -n 1");
+    // --all: the process's window with that title (xdotool's default takes either).
+    window = Shell("xdotool search --all --pid " + std::to_string(pid) + " --name '" + title +
+                   "' 2>/dev/null | head -n 1");
     while (!window.empty() && window.back() == '\n') window.pop_back();
   }
   return window;

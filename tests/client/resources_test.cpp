@@ -97,7 +97,8 @@ class LoadingResources : public ::testing::Test {
           "Logo2.png", "Banner1.png", "Banner2.png", "Cards/A.png", "Cards/B.png"})
       WritePng(resources / file, 64, 32);
     std::ofstream(resources / "Cards" / "Cards.xml")
-        << R"(<Cards><Card Name="A" Number="1" Image="A.png"/><Card Name="B" Count="2" Number="2" Image="B.png"/></Cards>)";
+        << R"(<Cards><Card Name="A" Number="1" Image="A.png"/>)"
+        << R"(<Card Name="B" Count="2" Number="2" Image="B.png"/></Cards>)";
     fs::create_directories(resources / "Languages");
     std::ofstream(resources / "Languages" / "English.xml")
         << "<Language Name=\"English\"><Translate Name=\"main menu\">Main menu</Translate></Language>";
