@@ -2,7 +2,9 @@
 // their settings, typefaces, card tables, and at start-up the rest of the logo's minimum time.
 #include "client/resources.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "client/client_session.h"
 #include "client/sounds.h"
@@ -10,11 +12,13 @@
 #include "game/cards.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
+#include "gui/design_report.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"
 #include "gui/typeface_file.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
 #include "script/number_text.h"
@@ -98,23 +102,77 @@ const NumberedPicture kBanners[] = {
 
 std::string InResources(std::string_view file) { return ResolvePath(JoinPath(ResourceFolder(), file)); }
 
-// A picture that cannot be read leaves its number empty; its settings then change nothing.
-void LoadNumberedPicture(const NumberedPicture& picture) {
-  LoadGraphicFile(picture.number, InResources(picture.file));
+// The program cannot be played without the files it checks: one that is missing or damaged ends it in
+// the report window, naming the file. Gives false (a test's recording window lets the call return).
+bool ReportUnusable(ResourceKind kind, const std::string& path) {
+  ShowFatalReport(ResourceFileNotLoadedMessage(kind, Utf8ToUtf16(path)));
+  return false;
+}
+
+// The picture is checked as it is decoded: a file that is missing, unreadable or not a picture.
+bool LoadPictureFile(int64_t number, const std::string& path) {
+  if (LoadGraphicFile(number, path) != nullptr && GraphicSprite(number, 0) != 0) return true;
+  return ReportUnusable(ResourceKind::kGraphic, path);
+}
+
+bool LoadNumberedPicture(const NumberedPicture& picture) {
+  if (!LoadPictureFile(picture.number, InResources(picture.file))) return false;
   if (picture.borders)
     SetGraphicBorders(picture.number, picture.top, picture.right, picture.bottom, picture.left, 0);
   if (picture.origin) SetGraphicOrigin(picture.number, picture.origin_x, picture.origin_y);
   if (picture.additive) SetGraphicBlendMode(picture.number, kBlendSourceAlpha, kBlendOne, 0);
+  return true;
 }
 
-void ShowLogo() {
+bool ShowLogo() {
   DrawingSurface& surface = CurrentSurface();
   surface.Clear(kLoadingScreenColour);
-  LoadGraphicFile(kLogoPicture, InResources("Halvenmark.png"));
+  if (!LoadPictureFile(kLogoPicture, InResources("Halvenmark.png"))) return false;
   SetGraphicOrigin(kLogoPicture, 0.5f, 0.5f);
   DisplayGraphic(kLogoPicture, static_cast<float>(surface.Width()) / 2, static_cast<float>(surface.Height()) / 2,
                  -200.0f);
   surface.Present();
+  return true;
+}
+
+// A typeface is usable with its atlas and at least one glyph; a file cut short loads as neither.
+bool LoadTypefaceChecked(int64_t number, const std::string& path) {
+  const Typeface* typeface = LoadTypefaceFile(number, path);
+  if (typeface != nullptr && typeface->glyphs != nullptr && typeface->glyphs->atlas != 0 &&
+      !typeface->glyphs->glyphs.empty())
+    return true;
+  return ReportUnusable(ResourceKind::kTypeface, path);
+}
+
+bool FallBackToEnglish(std::u16string_view unreadable_file) {
+  std::fprintf(stderr, "quorvel: language file '%s' could not be read; English is used for this run\n",
+               Utf16ToUtf8(unreadable_file).c_str());
+  ClientSession& session = Session();
+  return LoadLanguages(kFallbackLanguageFile, session.Language, session.Languages);
+}
+
+std::string EnglishPath() { return InResources("Languages/" + Utf16ToUtf8(kFallbackLanguageFile)); }
+
+// The listing's entry for English; file names are matched ignoring ASCII case, as the loader finds them.
+bool IsReadableEnglish(const LanguageEntry& entry) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  const std::u16string_view english = kFallbackLanguageFile;
+  return entry.readable && entry.file.size() == english.size() &&
+         std::equal(entry.file.begin(), entry.file.end(), english.begin(),
+                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+}
+
+// The languages and the configured one. English is the language every text exists in: without its
+// file the program cannot run. The scan has read every file once, so English is checked without
+// reading it again.
+bool LoadConfiguredLanguage() {
+  ClientSession& session = Session();
+  const bool loaded = LoadLanguages(u"", session.Language, session.Languages);
+  if (std::none_of(session.Languages.begin(), session.Languages.end(), IsReadableEnglish))
+    return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
+  if (!loaded && !FallBackToEnglish(session.Language + u".xml"))
+    return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
+  return true;
 }
 
 // Starts the sound output. A missing device only marks sound unavailable for this run: the player's
@@ -143,31 +201,45 @@ LoadingTimer& CurrentLoadingTimer() {
 
 std::string ResourceFolder() { return ProgramPath(std::string_view("Resources")); }
 
+bool LoadLanguageOrEnglish(std::u16string_view file) {
+  ClientSession& session = Session();
+  return LoadLanguages(file, session.Language, session.Languages) || FallBackToEnglish(file);
+}
+
 int64_t LoadResources(bool first) {
-  ShowLogo();
+  // Each check below ends the program through the report window when it fails; a test's recording
+  // window returns, and then nothing more is loaded.
+  if (!ShowLogo()) return 0;
   LoadingTimer& timer = CurrentLoadingTimer();
   timer.elapsed(1, 0);
 
   LoadDesignFile(InResources("Interface/Controls.xml"));
-  ClientSession& session = Session();
-  LoadLanguages(u"", session.Language, session.Languages);
+  if (!LoadConfiguredLanguage()) return 0;
   StartSound();
 
   // Graphics created from now on are placed by their centre.
   SetGraphicOrigin(-1, 0.5f, 0.5f);
-  for (const NumberedPicture& picture : kPictures) LoadNumberedPicture(picture);
+  for (const NumberedPicture& picture : kPictures)
+    if (!LoadNumberedPicture(picture)) return 0;
   // The logo again, now placed by its bottom-right corner and 128 pixels wide at scale 1.
-  LoadGraphicFile(kLogoPicture, InResources("Halvenmark.png"));
+  if (!LoadPictureFile(kLogoPicture, InResources("Halvenmark.png"))) return 0;
   SetGraphicOrigin(kLogoPicture, 1.0f, 1.0f);
   SetGraphicSize(kLogoPicture, 128.0f * CurrentUiScale().scale, -1.0f);
-  for (const NumberedPicture& picture : kBanners) LoadNumberedPicture(picture);
+  for (const NumberedPicture& picture : kBanners)
+    if (!LoadNumberedPicture(picture)) return 0;
 
-  LoadTypefaceFile(0, InResources("Interface/Salsa28.tf"));
-  LoadTypefaceFile(1, InResources("Interface/Salsa64.tf"));
+  if (!LoadTypefaceChecked(0, InResources("Interface/Salsa28.tf")) ||
+      !LoadTypefaceChecked(1, InResources("Interface/Salsa64.tf")))
+    return 0;
   SetTypefaceAccent(0, kAccentColour, kAccentCharacter);
 
   SetGraphicOrigin(-1, 0.5f, 0.5f);
-  LoadCardTables(ResourceFolder());
+  const CardDataFault fault = LoadCardTables(ResourceFolder());
+  if (fault.kind != CardDataFault::kNone) {
+    ReportUnusable(fault.kind == CardDataFault::kCardData ? ResourceKind::kCardData : ResourceKind::kGraphic,
+                   fault.path);
+    return 0;
+  }
 
   if (first) {
     const int64_t elapsed = FloatToInteger(timer.elapsed(1000, 0));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The logo stays at least this long at start-up.
 inline constexpr int64_t kMinimumLogoMilliseconds = 2000;
@@ -25,8 +26,19 @@ LoadingTimer& CurrentLoadingTimer();
 // The folder "Resources" beside the program (no trailing slash).
 std::string ResourceFolder();
 
+// The language used when the configured one cannot be read; its file must be there.
+inline constexpr std::u16string_view kFallbackLanguageFile = u"English.xml";
+// Loads a language file of the language folder; when it cannot be read, English for this run (one
+// line on standard error says so; the player's Language setting is not touched). False when English
+// cannot be read either.
+bool LoadLanguageOrEnglish(std::u16string_view file);
+
 // Loads every resource; `first` at start-up, where the logo stays at least 2000 ms; false when the
 // display settings are applied again (the caller has freed the pictures and typefaces). Sets the
 // session's SoundAvailable, and the global "Volume" the design reads ("1" when sound runs, is enabled
 // and the effect volume rounds to 1, else "0"). Gives 0.
+// The files the game cannot be played without are checked as they load: every numbered picture, both
+// typefaces (atlas and glyphs), English, the card data and every card picture it names. The first that
+// is missing or damaged ends the program through the report window (exit code 1), naming its path.
+// A missing sound only stays silent.
 int64_t LoadResources(bool first);

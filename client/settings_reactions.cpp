@@ -62,10 +62,9 @@ std::u16string Stem(std::u16string_view file) {
   return std::u16string(dot == std::u16string_view::npos ? file : file.substr(0, dot));
 }
 
-void LoadLanguageFile(std::u16string_view file) {
-  ClientSession& session = Session();
-  LoadLanguages(file, session.Language, session.Languages);
-}
+// A file that cannot be read (a configured language without its file, or a listed one that broke)
+// gives English rather than bare keys.
+void LoadLanguageFile(std::u16string_view file) { LoadLanguageOrEnglish(file); }
 
 void StopEverySound() {
   SoundService& sound = CurrentSoundService();

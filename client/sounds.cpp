@@ -3,6 +3,7 @@
 #include "client/sounds.h"
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,16 @@ const SoundFile kSpeech[] = {{kSpeechAKiss, "AKiss.ogg"},
                              {kSpeechOfficerPower, "OfficerPower.ogg"},
                              {kSpeechFiveHeroes, "FiveHeros.ogg"}};
 
+// A sound that cannot be loaded only stays silent: the game plays on without it, and one line on
+// standard error says which file is missing or damaged.
 template <size_t N>
 void LoadFolder(std::string_view resource_folder, const char* folder, const SoundFile (&files)[N]) {
   std::string base = JoinPath(resource_folder, folder);
-  for (const SoundFile& sound : files) CurrentSoundService().LoadSound(sound.number, JoinPath(base, sound.file));
+  for (const SoundFile& sound : files) {
+    const std::string path = JoinPath(base, sound.file);
+    if (CurrentSoundService().LoadSound(sound.number, path) == 0)
+      std::fprintf(stderr, "quorvel: sound '%s' could not be loaded; it stays silent\n", path.c_str());
+  }
 }
 
 // Lap timer readings by timer number, in nanoseconds of the steady clock (0: never read).

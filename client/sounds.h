@@ -8,7 +8,7 @@
 #include "game/game_sound.h"
 
 // Loads the 22 sounds from "<resource_folder>/Sounds", "/Music" and "/Speech" into their fixed
-// numbers; a file that cannot be loaded leaves its number empty.
+// numbers; a file that cannot be loaded leaves its number empty and is named on standard error.
 void LoadSounds(std::string_view resource_folder);
 
 // The game's view of the session's sound settings (installed by InstallGameSoundSettings).

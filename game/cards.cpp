@@ -65,15 +65,24 @@ void FreeCardPicture(CardDefinition& definition) {
   definition.Image = kNoCardPicture;
 }
 
+void NoteFault(CardDataFault* fault, CardDataFault::Kind kind, const std::string& path) {
+  if (fault && fault->kind == CardDataFault::kNone) *fault = CardDataFault{kind, ResolvePath(path)};
+}
+
 // The card's picture as a new graphic with the deck picture as its back face; kNoCardPicture when the
-// file cannot be read or decoded (and then no back face is set).
-int64_t LoadCardPicture(std::string_view resource_folder, const XmlAttribute* image) {
+// file cannot be read or decoded (and then no back face is set, and the fault is noted).
+int64_t LoadCardPicture(std::string_view resource_folder, const XmlAttribute* image, CardDataFault* fault) {
   if (!image) return kNoCardPicture;
-  Graphic* graphic = LoadGraphicFile(-1, CardsPath(resource_folder, Utf16ToUtf8(image->value)));
-  if (!graphic) return kNoCardPicture;
+  const std::string path = CardsPath(resource_folder, Utf16ToUtf8(image->value));
+  Graphic* graphic = LoadGraphicFile(-1, path);
+  if (!graphic) {
+    NoteFault(fault, CardDataFault::kCardPicture, path);
+    return kNoCardPicture;
+  }
   int64_t number = graphic->number;
   if (GraphicSprite(number, 0) == 0) {
     FreeGraphic(number);
+    NoteFault(fault, CardDataFault::kCardPicture, path);
     return kNoCardPicture;
   }
   SetGraphicBackFace(number, kDeckPicture);
@@ -167,13 +176,15 @@ void SetUpHiddenCard() {
     tables.deck[0] = &HiddenCard();
 }
 
-int64_t LoadCardDefinitions(std::string_view resource_folder) {
+int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fault) {
   SetUpHiddenCard();
   // The hidden card's face is the deck picture, so the deck picture is its own back: a hidden card lying
   // face down shows the back the right way round, like every other card.
   SetGraphicBackFace(kDeckPicture, kDeckPicture);
   XmlDocument document;
-  bool loaded = LoadXmlDocument(document, Utf8ToUtf16(CardsPath(resource_folder, "Cards.xml")), kXmlFromFile) != 0;
+  const std::string card_data = CardsPath(resource_folder, "Cards.xml");
+  bool loaded = LoadXmlDocument(document, Utf8ToUtf16(card_data), kXmlFromFile) != 0;
+  if (!loaded) NoteFault(fault, CardDataFault::kCardData, card_data);
 
   std::vector<std::unique_ptr<CardDefinition>> definitions;
   std::unordered_map<std::u16string, const CardDefinition*> by_name;
@@ -205,7 +216,7 @@ int64_t LoadCardDefinitions(std::string_view resource_folder) {
       d->Set = set ? SetFromText(set->value) : kSetNone;
       const XmlAttribute* valence = FindAttribute(node, u"Valence");
       d->Valence = valence ? valence->integer : 1;
-      d->Image = LoadCardPicture(resource_folder, FindAttribute(node, u"Image"));
+      d->Image = LoadCardPicture(resource_folder, FindAttribute(node, u"Image"), fault);
     }
   }
   int64_t count = static_cast<int64_t>(definitions.size());
@@ -280,11 +291,13 @@ void BuildCombinationHints() {
   }
 }
 
-void LoadCardTables(std::string_view resource_folder) {
+CardDataFault LoadCardTables(std::string_view resource_folder) {
+  CardDataFault fault;
   SetUpHiddenCard();
-  LoadCardDefinitions(resource_folder);
+  LoadCardDefinitions(resource_folder, &fault);
   LoadMissions(resource_folder);
   BuildCombinationHints();
+  return fault;
 }
 
 void ClearCardTables() {

@@ -107,18 +107,28 @@ CombinationHint* FindCombinationHint(std::u16string_view key);
 bool HintShowsCard(const CombinationHint& hint, const CardDefinition& definition);
 
 // ---- Loading, in the order the resource loading calls them ----------------------------------------
+// The first file of the card data that could not be loaded; the game cannot be played without it, so
+// the caller reports it.
+struct CardDataFault {
+  enum Kind : int64_t { kNone = 0, kCardData = 1, kCardPicture = 2 };
+  Kind kind = kNone;
+  std::string path;  // the file's path (as found on disk when it exists)
+};
+
 // Makes the hidden card entry 0 of the DeckTable (and the only one when no cards were loaded yet).
 void SetUpHiddenCard();
 // Reads "<resource_folder>/Cards/Cards.xml" and the card pictures below "<resource_folder>/Cards/",
 // each given the deck picture as its back face. A missing or broken file leaves no definitions and
-// the DeckTable with the hidden card alone. Gives the number of definitions.
-int64_t LoadCardDefinitions(std::string_view resource_folder);
+// the DeckTable with the hidden card alone; a picture that is named but cannot be loaded leaves its
+// card without one. Either is noted in `fault` (the first only). Gives the number of definitions.
+int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fault = nullptr);
 // Reads "<resource_folder>/Cards/Missions.xml"; a missing file leaves no missions. Gives their count.
 int64_t LoadMissions(std::string_view resource_folder);
 // Builds the ten combination hints, translated with the language loaded now.
 void BuildCombinationHints();
-// All four in order: the card-data step of the resource loading.
-void LoadCardTables(std::string_view resource_folder);
+// All four in order: the card-data step of the resource loading. Gives the first fault of the card
+// definitions (the missions and hints have none that stop the game).
+CardDataFault LoadCardTables(std::string_view resource_folder);
 // Frees every definition with its picture, the missions and the hints (the DeckTable keeps the hidden
 // card). The match's cards and mission are re-pointed first.
 void ClearCardTables();

@@ -10,6 +10,17 @@ std::u16string Decimal(int64_t value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
+std::u16string_view KindWord(ResourceKind kind) {
+  switch (kind) {
+    case ResourceKind::kGraphic: return u"Grafik";
+    case ResourceKind::kTypeface: return u"Schrift";
+    case ResourceKind::kSound: return u"Sound";
+    case ResourceKind::kCardData: return u"Kartendatei";
+    case ResourceKind::kLanguage: return u"Sprachdatei";
+  }
+  return u"Datei";
+}
+
 }  // namespace
 
 void ShowFatalReport(std::u16string_view text) { CurrentFatalReportWindow().ShowAndEnd(kReportTitle, text); }
@@ -32,11 +43,13 @@ std::u16string DesignXmlSyntaxMessage(std::u16string_view design_path, int64_t l
 
 std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
                                         std::u16string_view file) {
-  std::u16string_view word = kind == ResourceKind::kGraphic    ? u"Grafik"
-                             : kind == ResourceKind::kTypeface ? u"Schrift"
-                                                               : u"Sound";
-  return u"Pfad: " + std::u16string(node_path) + u".File\n" + std::u16string(word) + u" '" +
+  return u"Pfad: " + std::u16string(node_path) + u".File\n" + std::u16string(KindWord(kind)) + u" '" +
          ReportFileName(file) + u"' konnte nicht geladen werden!";
+}
+
+std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path) {
+  return u"Pfad: " + std::u16string(path) + u"\n" + std::u16string(KindWord(kind)) + u" '" + ReportFileName(path) +
+         u"' konnte nicht geladen werden!";
 }
 
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,

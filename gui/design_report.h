@@ -19,10 +19,13 @@ std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path);
 std::u16string DesignXmlSyntaxMessage(std::u16string_view design_path, int64_t line, int64_t column,
                                       std::u16string_view parser_message);
 
-enum class ResourceKind { kGraphic, kTypeface, kSound };
+enum class ResourceKind { kGraphic, kTypeface, kSound, kCardData, kLanguage };
 // `node_path` as XmlNodePath gives it; `file` the element's File text.
 std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
                                         std::u16string_view file);
+// A file the program cannot run without (named by the program, not by the design): its full path
+// where the node path would stand, so a damaged installation shows where to look.
+std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path);
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text);
 std::u16string DuplicateDesignNameMessage(std::u16string_view name);

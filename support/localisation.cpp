@@ -65,10 +65,10 @@ std::string LanguageFilePath(std::u16string_view file_name) {
   return ResolvePath(JoinPath(LanguageFolder(), Utf16ToUtf8(file_name)));
 }
 
-void LoadLanguageFile(std::u16string_view file_name) {
+bool LoadLanguageFile(std::u16string_view file_name) {
   XmlDocument doc;
   std::string path = LanguageFilePath(file_name);
-  if (!path.empty()) LoadXmlDocument(doc, Utf8ToUtf16(path), kXmlFromFile);
+  const bool loaded = !path.empty() && LoadXmlDocument(doc, Utf8ToUtf16(path), kXmlFromFile) != 0;
   auto& translations = Translations();
   translations.clear();
   for (const auto& child : XmlRoot(doc).children) {
@@ -88,6 +88,7 @@ void LoadLanguageFile(std::u16string_view file_name) {
       names.remove_prefix(comma + 1);
     }
   }
+  return loaded;
 }
 
 // The folder's "*.xml" files by name; false when the folder cannot be read.
@@ -108,12 +109,9 @@ bool ListLanguageFiles(std::vector<std::string>* files) {
 
 }  // namespace
 
-void LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
+bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
                    std::vector<LanguageEntry>& languages) {
-  if (!file_name.empty()) {
-    LoadLanguageFile(file_name);
-    return;
-  }
+  if (!file_name.empty()) return LoadLanguageFile(file_name);
   std::vector<std::string> files;
   if (ListLanguageFiles(&files)) {
     languages.clear();
@@ -121,13 +119,13 @@ void LoadLanguages(std::u16string_view file_name, std::u16string_view configured
       LanguageEntry entry;
       entry.file = Utf8ToUtf16(name);
       XmlDocument doc;
-      LoadXmlDocument(doc, Utf8ToUtf16(JoinPath(LanguageFolder(), name)), kXmlFromFile);
+      entry.readable = LoadXmlDocument(doc, Utf8ToUtf16(JoinPath(LanguageFolder(), name)), kXmlFromFile) != 0;
       entry.display_name = XmlAttributeOf(XmlRoot(doc), u"Name").value;
       if (entry.display_name.empty()) entry.display_name = WithoutExtension(entry.file);
       languages.push_back(std::move(entry));
     }
   }
-  LoadLanguageFile(std::u16string(configured_language) + u".xml");
+  return LoadLanguageFile(std::u16string(configured_language) + u".xml");
 }
 
 namespace {

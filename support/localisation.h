@@ -14,13 +14,15 @@
 struct LanguageEntry {
   std::u16string file;          // the file name with its extension
   std::u16string display_name;  // the root's Name, else the file name without its extension
+  bool readable = true;         // false when the file could not be read as XML when it was listed
 };
 
 // With an empty `file_name`: lists the language folder's "*.xml" files, sorted by name, into
 // `languages` (left as it was when the folder cannot be read), then loads `configured_language` +
 // ".xml". With a file name: loads that file of the folder. Loading replaces every translation, also
-// when the file cannot be read (then every key stays untranslated).
-void LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
+// when the file cannot be read (then every key stays untranslated). False when the file to load
+// could not be read.
+bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
                    std::vector<LanguageEntry>& languages);
 
 // The key's translation with every occurrence of its first, second and third placeholder names

@@ -277,6 +277,17 @@ const std::vector<Row> kRows = {
        EXPECT_EQ(t.Var(53, u"Text"), "kept") << "not built again";
        EXPECT_EQ(t.Var(86, u"Title"), "Main menu");
      }},
+    {"ClosingAfterAPreviewFallsBackToEnglishWhenTheConfiguredFileCannotBeRead", 46, u"Close", kOffline,
+     [](R&) {
+       Session().Language = u"Klingon";
+       SetControlVariable(50, u"State", u"1");
+       HandleControlEvent(50, u"Change");
+     },
+     {},
+     [](R& t) {
+       EXPECT_EQ(t.Var(86, u"Title"), "Main menu") << "English, not the bare keys";
+       EXPECT_EQ(Utf16ToUtf8(Session().Language), "Klingon") << "the setting is the player's";
+     }},
     {"ClosingStopsThePreviewedSound", 46, u"Close", kOffline,
      [](R& t) {
        Session().SoundEnabled = 0;

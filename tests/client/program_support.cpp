@@ -26,12 +26,12 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
-ProgramProcess::ProgramProcess(const std::string& stderr_path) {
+ProgramProcess::ProgramProcess(const std::string& stderr_path, const std::string& program) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {const_cast<char*>(QV_PROGRAM_PATH), nullptr};
-  if (posix_spawn(&pid_, QV_PROGRAM_PATH, &actions, nullptr, argv, environ) != 0) pid_ = 0;
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = 0;
   posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -56,12 +56,17 @@ int ProgramProcess::WaitForExit(std::chrono::milliseconds limit) {
 }
 
 std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit) {
+  return FindWindowOf(pid, "^Quorvel - Version 0\\.4\\.1\\.362 Alpha$", limit);
+}
+
+std::string FindWindowOf(pid_t pid, const std::string& title, std::chrono::milliseconds limit) {
   std::string window;
   auto end = std::chrono::steady_clock::now() + limit;
   while (window.empty() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(50ms);
-    window = Shell("xdotool search --pid " + std::to_string(pid) +
-                   " --name '^Quorvel - Version 0\\.4\\.1\\.362 Alpha$' 2>/dev/null | head -n 1");
+    // --all: the process's window with that title (xdotool's default takes either).
+    window = Shell("xdotool search --all --pid " + std::to_string(pid) + " --name '" + title +
+                   "' 2>/dev/null | head -n 1");
     while (!window.empty() && window.back() == '\n') window.pop_back();
   }
   return window;

@@ -14,10 +14,11 @@
 std::string Shell(const std::string& command);
 
 // The program, started with this process's environment and its standard error in a file; killed if a
-// test leaves it running.
+// test leaves it running. `program` is the build's program unless a test runs a copy beside a data
+// tree of its own (the program finds its data beside itself).
 class ProgramProcess {
  public:
-  explicit ProgramProcess(const std::string& stderr_path);
+  explicit ProgramProcess(const std::string& stderr_path, const std::string& program = QV_PROGRAM_PATH);
   ~ProgramProcess();
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -31,6 +32,8 @@ class ProgramProcess {
 
 // The program's main window (by its exact title) as xdotool names it; "" when none appeared in time.
 std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit);
+// A window of the process whose title matches the extended regular expression `title`.
+std::string FindWindowOf(pid_t pid, const std::string& title, std::chrono::milliseconds limit);
 
 // xdotool's geometry of a window: X, Y, WIDTH, HEIGHT.
 std::map<std::string, long> WindowGeometry(const std::string& window);

@@ -29,6 +29,7 @@
 #include "script/library_table.h"
 #include "script/script.h"
 #include "script/variables.h"
+#include "support/localisation.h"
 #include "tests/client/client_test_support.h"
 
 namespace {
@@ -85,7 +86,7 @@ class LoadingResources : public ::testing::Test {
     for (const char* file : {"Controls.xml", "Salsa28.tf", "Salsa64.tf"})
       fs::copy_file(shipped / file, resources / "Interface" / file);
     fs::copy(shipped / "Skin", resources / "Interface" / "Skin", fs::copy_options::recursive);
-    // The numbered pictures, all 64 x 32, except the second banner; no card data at all.
+    // The numbered pictures, all 64 x 32, and a card data file of two cards with their faces.
     for (const char* file :
          {"Halvenmark.png", "Interface/Input.png", "Sets/RedKings.png", "Sets/GreenKings.png", "Sets/BlueKings.png",
           "Sets/GoldenOfficers.png", "Sets/OfficerPower.png", "Sets/FiveHeroes.png", "Sets/DoubleChance.png",
@@ -93,8 +94,11 @@ class LoadingResources : public ::testing::Test {
           "Cards/Up.png", "Cards/Tip.png", "DeathKiss.png", "DeathKissRed.png", "Border.png", "BorderLight.png",
           "Info2.png", "Attack.png", "Loading.png", "Light.png", "Interface/Close.png", "Interface/Minimize.png",
           "Interface/Options.png", "Interface/Leave.png", "Interface/ToolTipL.png", "Interface/ToolTipR.png",
-          "Logo2.png", "Banner1.png"})
+          "Logo2.png", "Banner1.png", "Banner2.png", "Cards/A.png", "Cards/B.png"})
       WritePng(resources / file, 64, 32);
+    std::ofstream(resources / "Cards" / "Cards.xml")
+        << R"(<Cards><Card Name="A" Number="1" Image="A.png"/>)"
+        << R"(<Card Name="B" Count="2" Number="2" Image="B.png"/></Cards>)";
     fs::create_directories(resources / "Languages");
     std::ofstream(resources / "Languages" / "English.xml")
         << "<Language Name=\"English\"><Translate Name=\"main menu\">Main menu</Translate></Language>";
@@ -185,9 +189,8 @@ TEST_F(LoadingResources, EveryNumberedPictureGetsItsSettings) {
     EXPECT_EQ(frame.blend_source, row.blend_source) << row.number;
     EXPECT_EQ(frame.blend_destination, row.blend_destination) << row.number;
   }
-  // Number 2 is not loaded; the missing second banner leaves 33 empty.
+  // Number 2 is not loaded.
   EXPECT_EQ(GetGraphic(2), nullptr);
-  EXPECT_EQ(GetGraphic(33), nullptr);
   // Graphics made later (the card pictures among them) are placed by their centre.
   const Graphic* later = CreateGraphic(40);
   EXPECT_EQ(later->origin_x, 0.5f);
@@ -277,11 +280,114 @@ TEST_F(LoadingResources, SoundsLoadOnlyWhenSoundIsSwitchedOn) {
   EXPECT_EQ(SoundLoads(), 0);
 }
 
-TEST_F(LoadingResources, WithoutCardDataTheTablesStayEmpty) {
+TEST_F(LoadingResources, TheCardDataAndItsPicturesAreLoaded) {
   LoadResources(true);
-  EXPECT_TRUE(GetCardTables().definitions.empty());
-  EXPECT_EQ(FindCardDefinition(u"9Oxx"), nullptr);
-  EXPECT_EQ(DeckSize(), 1);
+  EXPECT_TRUE(report.reports.empty());
+  ASSERT_EQ(DeckSize(), 4);
+  ASSERT_NE(FindCardDefinition(u"B"), nullptr);
+  EXPECT_NE(GraphicSprite(FindCardDefinition(u"B")->Image, 0), 0);
+}
+
+// ---- Damaged installations -----------------------------------------------------------------------
+
+enum class Damage { kRemove, kCutInHalf, kGarbage, kAtlasOnly };
+
+// Damages one file of the tree and puts it back when done.
+class DamagedFile {
+ public:
+  DamagedFile(fs::path path, Damage damage) : path_(std::move(path)), bytes_(ReadFileBytes(path_.string())) {
+    switch (damage) {
+      case Damage::kRemove: fs::remove(path_); break;
+      case Damage::kCutInHalf: Write(bytes_.substr(0, bytes_.size() / 2)); break;
+      case Damage::kGarbage: Write("not what it claims to be"); break;
+      case Damage::kAtlasOnly: {
+        // The magic, the whole atlas chunk (length + checksum + payload), then a few bytes of the next.
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + 8);
+        const size_t atlas = size_t(p[0]) | size_t(p[1]) << 8 | size_t(p[2]) << 16 | size_t(p[3]) << 24;
+        Write(bytes_.substr(0, 8 + 8 + atlas + 10));
+        break;
+      }
+    }
+  }
+  ~DamagedFile() { Write(bytes_); }
+
+ private:
+  void Write(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
+  fs::path path_;
+  std::string bytes_;
+};
+
+TEST_F(LoadingResources, AMissingOrDamagedFileTheGameNeedsEndsInTheReportNamingIt) {
+  struct Row {
+    const char* file;
+    Damage damage;
+    const char* kind;
+  };
+  const Row rows[] = {
+      {"Cards/Cards.xml", Damage::kRemove, "Kartendatei"},
+      {"Cards/Cards.xml", Damage::kCutInHalf, "Kartendatei"},
+      {"Cards/Deck.png", Damage::kRemove, "Grafik"},
+      {"Cards/Deck.png", Damage::kGarbage, "Grafik"},
+      {"Cards/B.png", Damage::kRemove, "Grafik"},
+      {"Cards/A.png", Damage::kCutInHalf, "Grafik"},
+      {"Halvenmark.png", Damage::kRemove, "Grafik"},
+      {"Interface/Input.png", Damage::kGarbage, "Grafik"},
+      {"Banner2.png", Damage::kRemove, "Grafik"},
+      {"Interface/Salsa28.tf", Damage::kCutInHalf, "Schrift"},
+      {"Interface/Salsa28.tf", Damage::kAtlasOnly, "Schrift"},
+      {"Interface/Salsa64.tf", Damage::kRemove, "Schrift"},
+      {"Languages/English.xml", Damage::kRemove, "Sprachdatei"},
+      {"Languages/English.xml", Damage::kCutInHalf, "Sprachdatei"},
+  };
+  const fs::path resources = fs::path(program.path()) / "Resources";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file + std::string(" damage ") + std::to_string(static_cast<int>(row.damage)));
+    DamagedFile damaged(resources / row.file, row.damage);
+    report.reports.clear();
+    LoadResources(true);
+    ASSERT_EQ(report.reports.size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(report.reports[0].title), "GraphicalUserInterface - Report");
+    const std::string name = fs::path(row.file).filename().string();
+    EXPECT_EQ(Utf16ToUtf8(report.reports[0].text), "Pfad: " + (resources / row.file).string() + "\n" + row.kind +
+                                                       " '" + name + "' konnte nicht geladen werden!");
+  }
+  // Without the logo nothing was shown.
+  report.reports.clear();
+  surface.presents = 0;
+  DamagedFile logo(resources / "Halvenmark.png", Damage::kRemove);
+  LoadResources(true);
+  EXPECT_EQ(surface.presents, 0);
+}
+
+// The loading after new display settings checks the same files.
+TEST_F(LoadingResources, TheLoadingAfterNewDisplaySettingsChecksTheSameFiles) {
+  LoadResources(true);
+  ASSERT_TRUE(report.reports.empty());
+  FreeGraphic(-1);
+  FreeTypeface(-1);
+  DamagedFile face(fs::path(program.path()) / "Resources" / "Cards" / "A.png", Damage::kRemove);
+  LoadResources(false);
+  ASSERT_EQ(report.reports.size(), 1u);
+  EXPECT_NE(Utf16ToUtf8(report.reports[0].text).find("Grafik 'A.png'"), std::string::npos);
+}
+
+// A configured language whose file cannot be read gives English for the run; the setting stays.
+TEST_F(LoadingResources, AnUnreadableConfiguredLanguageFallsBackToEnglish) {
+  std::ofstream(fs::path(program.path()) / "Resources" / "Languages" / "German.xml")
+      << "<Language Name=\"Deutsch\"><Translate Name=\"main menu\">Haupt";
+  for (const char16_t* language : {u"Klingon", u"German"}) {
+    SCOPED_TRACE(Utf16ToUtf8(language));
+    Session().Language = language;
+    testing::internal::CaptureStderr();
+    LoadResources(true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(report.reports.empty());
+    EXPECT_EQ(Utf16ToUtf8(TranslateText(u"main menu", u"", u"", u"")), "Main menu");
+    EXPECT_EQ(Session().Language, language);
+    EXPECT_NE(errors.find("language file '" + Utf16ToUtf8(language) + ".xml' could not be read; English is used"),
+              std::string::npos)
+        << errors;
+  }
 }
 
 }  // namespace

@@ -36,7 +36,11 @@ class ClientSounds : public ::testing::Test {
 
 TEST_F(ClientSounds, TheTwentyTwoSoundsLoadFolderByFolderIntoTheirNumbers) {
   sound.missing.insert("/res/Speech/Poison.ogg");
+  testing::internal::CaptureStderr();
   LoadSounds("/res");
+  // The missing sound is named once; the others load silently.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quorvel: sound '/res/Speech/Poison.ogg' could not be loaded; it stays silent\n");
   struct Row {
     int64_t number;
     const char* path;

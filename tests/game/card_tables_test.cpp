@@ -92,9 +92,12 @@ TEST_F(CardTablesTest, AMissingOrBrokenCardFileLeavesTheHiddenCardAlone) {
   const std::string sources[] = {FixtureFolder("no such folder").string(), FixtureFolder("malformed").string()};
   for (const std::string& source : sources) {
     SCOPED_TRACE(source);
-    LoadCardTables(full.path());
+    EXPECT_EQ(LoadCardTables(full.path()).kind, CardDataFault::kNone);
     ASSERT_EQ(DeckSize(), 30);
-    EXPECT_EQ(LoadCardDefinitions(source), 0);
+    CardDataFault fault;
+    EXPECT_EQ(LoadCardDefinitions(source, &fault), 0);
+    EXPECT_EQ(fault.kind, CardDataFault::kCardData);
+    EXPECT_EQ(fault.path, source + "/Cards/Cards.xml");
     EXPECT_TRUE(GetCardTables().definitions.empty());
     EXPECT_TRUE(GetCardTables().by_name.empty());
     ASSERT_EQ(DeckSize(), 1);
@@ -118,7 +121,11 @@ TEST_F(CardTablesTest, CardPicturesGetTheDeckBackAndAMissingOrBrokenPictureLeave
   ResourceFolder folder;
   folder.CopyFixture("hints", {"5O.png", "6O.png"});
   folder.Write("6O.png", "not a picture");
-  LoadCardDefinitions(folder.path());
+  CardDataFault fault;
+  LoadCardDefinitions(folder.path(), &fault);
+  // The first picture the data names and cannot be had is the one noted.
+  EXPECT_EQ(fault.kind, CardDataFault::kCardPicture);
+  EXPECT_EQ(fault.path, folder.path() + "/Cards/5O.png");
 
   const CardDefinition* hero = FindCardDefinition(u"1H");
   ASSERT_NE(hero, nullptr);

@@ -101,18 +101,20 @@ TEST_F(Localisation, TheFolderIsListedByFileNameWithDisplayNames) {
   Write("UPPER.XML", "<Language Name=\"\"/>");
   Write("readme.txt", "not a language");
   std::filesystem::create_directory(languages_folder / "folder.xml");
-  LoadLanguages(u"", u"German", languages);
+  EXPECT_TRUE(LoadLanguages(u"", u"German", languages));
   struct Expected {
     std::u16string file, display_name;
+    bool readable;
   };
   const Expected expected[] = {
-      {u"Broken.xml", u"Broken"},  {u"English.xml", u"English"}, {u"German.xml", u"Deutsch"},
-      {u"NoName.v2.xml", u"NoName.v2"}, {u"UPPER.XML", u"UPPER"},
+      {u"Broken.xml", u"Broken", false},  {u"English.xml", u"English", true}, {u"German.xml", u"Deutsch", true},
+      {u"NoName.v2.xml", u"NoName.v2", true}, {u"UPPER.XML", u"UPPER", true},
   };
   ASSERT_EQ(languages.size(), std::size(expected));
   for (size_t i = 0; i < languages.size(); ++i) {
     EXPECT_EQ(languages[i].file, expected[i].file);
     EXPECT_EQ(languages[i].display_name, expected[i].display_name);
+    EXPECT_EQ(languages[i].readable, expected[i].readable) << i;
   }
   EXPECT_EQ(TranslateText(u"ok", u"", u"", u""), u"gut") << "the configured language was loaded";
 }
@@ -121,7 +123,7 @@ TEST_F(Localisation, AMissingFolderKeepsTheListAndStillLoadsNothing) {
   Use(R"(<Translate Name="ok">fine</Translate>)");
   languages = {{u"Kept.xml", u"Kept"}};
   std::filesystem::remove_all(program / "Resources");
-  LoadLanguages(u"", u"Test", languages);
+  EXPECT_FALSE(LoadLanguages(u"", u"Test", languages));
   ASSERT_EQ(languages.size(), 1u);
   EXPECT_EQ(languages[0].file, u"Kept.xml");
   EXPECT_EQ(TranslateText(u"ok", u"", u"", u""), u"ok");
@@ -135,7 +137,7 @@ TEST_F(Localisation, AFileThatCannotBeReadLeavesEveryKeyUntranslated) {
     std::filesystem::copy_file(languages_folder / "Test.xml", program / "Resources" / "Test.xml",
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(TranslateText(u"ok", u"", u"", u""), u"fine");
-    LoadLanguages(file, u"", languages);
+    EXPECT_FALSE(LoadLanguages(file, u"", languages)) << std::string(file.begin(), file.end());
     EXPECT_EQ(TranslateText(u"ok", u"", u"", u""), u"ok") << std::string(file.begin(), file.end());
   }
 }

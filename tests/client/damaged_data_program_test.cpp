@@ -1,0 +1,120 @@
+// The real program beside a damaged copy of the data tree, under a virtual display: without the card
+// data the report window shows over the program's window and closing it ends the program with a
+// non-zero exit code, nothing saved; with a configured language that has no file the program runs in
+// English and saves the player's setting as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/close_request.h"
+#include "tests/client/program_support.h"
+#include "tests/client/window_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool NeedsDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
+}
+
+// A copy of the program in a folder of its own, beside a data tree that links to the shipped files
+// except those left out (paths below Resources). The program finds its data beside itself, so this
+// copy runs on the damaged tree without touching the shipped one.
+class ProgramBesideData {
+ public:
+  explicit ProgramBesideData(const std::set<std::string>& left_out) {
+    const fs::path shipped = fs::path(QV_SOURCE_DIR) / "Resources";
+    const fs::path resources = fs::path(folder_.path()) / "Resources";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
+      const fs::path relative = fs::relative(entry.path(), shipped);
+      if (left_out.count(relative.generic_string())) continue;
+      if (entry.is_directory())
+        fs::create_directories(resources / relative);
+      else
+        fs::create_symlink(entry.path(), resources / relative);
+    }
+    fs::copy_file(QV_PROGRAM_PATH, program());
+    fs::permissions(program(), fs::perms::owner_all, fs::perm_options::add);
+  }
+  std::string program() const { return folder_.path() + "/quorvel"; }
+  std::string data_folder() const { return folder_.path() + "/Halvenmark/Quorvel/"; }
+  std::string errors() const { return folder_.path() + "/stderr.txt"; }
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  TemporaryFolder folder_;
+};
+
+TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  ProgramBesideData copy({"Cards/Cards.xml"});
+  ScopedEnvironment appdata("APPDATA", copy.path().c_str());
+  ProgramProcess program(copy.errors(), copy.program());
+  ASSERT_GT(program.pid(), 0);
+
+  // The report comes up over the program's window, its text drawn dark on white.
+  const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
+  ASSERT_FALSE(report.empty()) << ReadFileBytes(copy.errors());
+  EXPECT_FALSE(FindProgramWindow(program.pid(), 1s).empty());
+  EXPECT_TRUE(Eventually([&] {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!CaptureWindow(std::stoul(report), rgb, width, height) || width != 400 || height != 300) return false;
+    int dark = 0, white = 0;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
+      dark += rgb[k] < 0x80 && rgb[k + 1] < 0x80 && rgb[k + 2] < 0x80 ? 1 : 0;
+      white += rgb[k] == 0xFF && rgb[k + 1] == 0xFF && rgb[k + 2] == 0xFF ? 1 : 0;
+    }
+    return dark > 100 && white > 400 * 300 / 2;
+  })) << "the report's text";
+  // The program waits for the report to be read.
+  EXPECT_EQ(program.WaitForExit(500ms), -1);
+
+  ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
+  const int code = program.WaitForExit(10s);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1) << "it ended by itself";
+  EXPECT_FALSE(fs::exists(copy.data_folder() + "Configuration.ini")) << "nothing is saved on this path";
+  const std::string errors = ReadFileBytes(copy.errors());
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+TEST(DamagedDataProgram, AConfiguredLanguageWithoutItsFileRunsInEnglishAndIsSavedAsItWas) {
+  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  PrivateDisplay own_display;
+  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  ProgramBesideData copy({"Languages/German.xml"});
+  ScopedEnvironment appdata("APPDATA", copy.path().c_str());
+  fs::create_directories(copy.data_folder());
+  WriteFileBytes(copy.data_folder() + "Configuration.ini", "\xEF\xBB\xBF\r\n[General]\r\nLanguage = German\r\n");
+  ProgramProcess program(copy.errors(), copy.program());
+  ASSERT_GT(program.pid(), 0);
+
+  const std::string window = FindProgramWindow(program.pid(), 15s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(copy.errors());
+  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(copy.errors());
+
+  const std::string errors = ReadFileBytes(copy.errors());
+  EXPECT_NE(errors.find("language file 'German.xml' could not be read; English is used for this run"),
+            std::string::npos)
+      << errors;
+  const std::string saved = ReadFileBytes(copy.data_folder() + "Configuration.ini");
+  EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
+}
+
+}  // namespace
