@@ -148,18 +148,29 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   ASSERT_FALSE(window.empty()) << ReadFileBytes(folder.path() + "/stderr.txt");
 
   // The loading screen: light grey with the logo in the middle; then, no sooner than the logo's two
-  // seconds, the menu's frame.
+  // seconds, the menu's frame. A capture can take long on a busy machine, so the logo counts from the
+  // start of the last capture that did not show it yet (it cannot have come earlier) and the menu from
+  // the end of the capture that shows it: the measured time is never shorter than the real one.
   Clock::time_point logo_seen{}, menu_seen{};
+  Clock::time_point before_logo = Clock::now();
   Frame frame;
   for (auto end = Clock::now() + 20s; Clock::now() < end;) {
     Frame now;
+    const Clock::time_point capture_start = Clock::now();
     if (CaptureWindow(std::stoul(window), now.rgb, now.width, now.height) && now.width == 1600) {
       if (IsGrey(now.At(5, 5)) && IsGrey(now.At(1594, 894))) {
-        if (logo_seen == Clock::time_point{} && !IsGrey(now.At(800, 450))) logo_seen = Clock::now();
+        if (logo_seen == Clock::time_point{}) {
+          if (!IsGrey(now.At(800, 450))) logo_seen = before_logo;
+          else before_logo = capture_start;
+        }
       } else if (logo_seen != Clock::time_point{}) {
         menu_seen = Clock::now();
         break;
+      } else {
+        before_logo = capture_start;
       }
+    } else if (logo_seen == Clock::time_point{}) {
+      before_logo = capture_start;
     }
     std::this_thread::sleep_for(40ms);
   }
