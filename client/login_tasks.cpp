@@ -5,9 +5,9 @@
 
 #include "client/client_messages.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/progress_window.h"
+#include "game/interface_numbers.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"
@@ -89,7 +89,7 @@ int64_t TakeResult(int64_t task) {
 
 bool Start(int64_t task, TaskProcedure procedure, int64_t request, std::u16string_view title_key) {
   if (CreateTask(task, procedure, kThreadTask, 0, kAfterNoTask) == 0) return false;
-  Enable(control::kOnlineWindow, false);
+  Enable(kOnlineWindow, false);
   ShowProgress(request, Tr(title_key), Tr(u"connect to server") + u"...");
   const ClientSession& session = Session();
   PostTaskString(task, session.ServerAddress);
@@ -100,10 +100,10 @@ bool Start(int64_t task, TaskProcedure procedure, int64_t request, std::u16strin
 void Collect(int64_t task, std::u16string_view in_progress_key) {
   if (FindTask(task) == 0 || IsTaskFinished(task) == 0) return;
   if (TakeResult(task) != 0) {
-    SetText(control::kProgressText, u"Text", Tr(in_progress_key) + u"...");
+    SetText(kProgressText, u"Text", Tr(in_progress_key) + u"...");
   } else {
-    SetText(control::kProgressText, u"Text", Tr(u"connection failed"));
-    SetText(control::kProgressButton, u"Text", Tr(u"ok"));
+    SetText(kProgressText, u"Text", Tr(u"connection failed"));
+    SetText(kProgressButton, u"Text", Tr(u"ok"));
   }
   FreeTask(task);
 }

@@ -10,12 +10,12 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/login_tasks.h"
 #include "client/match_engine.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
@@ -105,7 +105,7 @@ class Reactions : public BuiltInterface, public ::testing::WithParamInterface<Ro
     match.id = 7;
     match.players[0].kind = kPlayerHuman;
     match.players[1].kind = kPlayerHuman;
-    SetControlDisabled(control::kLeaveMatchIcon, 0);
+    SetControlDisabled(kLeaveMatchIcon, 0);
   }
 
   // A hand card of the local player, lifted under the mouse.

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"

@@ -8,12 +8,12 @@
 
 #include "client/offline_game.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/game_interface.h"
 #include "game/match.h"
 #include "gui/animated_value.h"

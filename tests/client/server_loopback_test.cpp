@@ -9,12 +9,12 @@
 
 #include "client/client_messages.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/main_loop.h"
 #include "client/server_connection.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
