@@ -15,6 +15,7 @@
 #include "game/scoring.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "platform/core/clock.h"
 

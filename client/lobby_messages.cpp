@@ -19,6 +19,7 @@
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
 #include "support/text_helpers.h"

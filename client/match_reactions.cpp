@@ -18,6 +18,7 @@
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/clock.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "client/server_connection.h"
 #include "game/interface_numbers.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 
 namespace {
 

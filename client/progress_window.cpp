@@ -4,6 +4,7 @@
 #include "client/interface_access.h"
 #include "game/interface_numbers.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 
 void ShowProgress(int64_t request, std::u16string_view title, std::u16string_view text) {
   SetControlValue(kProgressWindow, request);

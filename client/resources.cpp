@@ -9,6 +9,7 @@
 #include "client/ui_scale.h"
 #include "game/cards.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"

@@ -9,6 +9,7 @@
 #include "client/server_messages.h"
 #include "game/interface_numbers.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "support/network_message.h"
 #include "support/tasks.h"

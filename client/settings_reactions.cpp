@@ -18,6 +18,7 @@
 #include "game/music.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"
 #include "platform/sound.h"

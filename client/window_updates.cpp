@@ -7,6 +7,7 @@
 #include "game/interface_numbers.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/clock.h"
 #include "script/number_text.h"
 

@@ -18,6 +18,7 @@
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
 #include "gui/design_file.h"
 #include "gui/host_functions.h"
 #include "gui/input_pass.h"

@@ -20,6 +20,7 @@
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/input_state.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"

@@ -30,6 +30,7 @@
 #include "game/scoring.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "gui/input_state.h"
 #include "platform/core/paths.h"

@@ -14,6 +14,7 @@
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "platform/core/utf.h"
 #include "tests/client/interface_fixture.h"
 

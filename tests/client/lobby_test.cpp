@@ -9,6 +9,7 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 
 #include "client/lobby_lists.h"

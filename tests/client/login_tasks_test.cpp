@@ -19,6 +19,7 @@
 #include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"

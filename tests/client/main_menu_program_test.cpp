@@ -22,6 +22,7 @@
 #include "client/resources.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/input_pass.h"
 #include "gui/graphic.h"

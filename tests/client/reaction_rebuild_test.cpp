@@ -11,6 +11,7 @@
 #include "gui/control.h"
 #include "gui/control_events.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/input_pass.h"
 #include "gui/input_state.h"
 #include "platform/window.h"

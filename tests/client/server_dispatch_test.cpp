@@ -18,6 +18,7 @@
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "platform/core/utf.h"
 #include "tests/client/interface_fixture.h"
 

@@ -18,6 +18,7 @@
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/network_message.h"
