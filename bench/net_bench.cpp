@@ -23,7 +23,7 @@
 #include "platform/testing/recording_surface.h"
 #include "script/library_table.h"
 #include "support/network_message.h"
-#include "tests/client/fixture_deck.h"
+#include "tests/fixtures/fixture_deck.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "script/library_table.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
-#include "tests/client/fixture_deck.h"
+#include "tests/fixtures/fixture_deck.h"
 
 namespace {
 

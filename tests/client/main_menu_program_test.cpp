@@ -131,13 +131,8 @@ std::string WindowOfSize(pid_t pid, long width, long height, std::chrono::millis
   return found;
 }
 
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
-
 TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   PrivateDisplay own_display;
   ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
   TemporaryFolder folder;
@@ -216,7 +211,7 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
 // slider runs 150 wide from (720, 407) over the five sizes a 1920 x 1080 screen offers (1200 x 675 ..
 // 1920 x 1080), and the apply button is 200 x 30 around (800, 667).
 TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClose) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   PrivateDisplay own_display;
   ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
   ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
@@ -326,7 +321,7 @@ void NoWait(int64_t) {}
 // What applying another window size does after the settings: the pictures and typefaces freed, the
 // surface closed, then the display set up again without the logo's wait.
 TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInterface) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb)";
   PrivateDisplay own_display;
   ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
   TemporaryFolder folder;

@@ -35,8 +35,14 @@ std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit);
 // xdotool's geometry of a window: X, Y, WIDTH, HEIGHT.
 std::map<std::string, long> WindowGeometry(const std::string& window);
 
-// A click of the left button at a point of the window's inner area, with pauses between the move, the
-// press and the release so that the program's passes see each of them.
+// Whether the end-to-end tests cannot run here: no display, or no xdotool to drive it.
+bool DisplayOrXdotoolMissing();
+
+// The one click of the end-to-end tests: the left button at a point of the window's inner area. The
+// window is raised first (another may lie over it), the pointer rests long enough for a frame to see it
+// there, and the press and the release are paused so that the program's passes see each of them. The
+// window's place is read on every click, and xdotool gets 10 s on a loaded machine; when the place
+// cannot be read nothing is clicked.
 void ClickInWindow(const std::string& window, int x, int y);
 
 // Polls until the condition holds or the limit has passed (frames need time to show what the program
