@@ -31,7 +31,6 @@
 #include "platform/core/utf.h"
 #include "platform/picture_decode.h"
 #include "platform/surface.h"
-#include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
@@ -133,10 +132,8 @@ std::string WindowOfSize(pid_t pid, long width, long height, std::chrono::millis
 
 TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
@@ -212,11 +209,8 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
 // 1920 x 1080), and the apply button is 200 x 30 around (800, 667).
 TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClose) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   WriteFileBytes(data_folder + "Configuration.ini",
                  "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n"
@@ -322,10 +316,7 @@ void NoWait(int64_t) {}
 // surface closed, then the display set up again without the logo's wait.
 TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInterface) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const ProgramSurroundings surroundings;
   std::string program_path = QV_PROGRAM_PATH;
   SetProgramFolder(dirname(program_path.data()));
   RecordingReportWindow report;

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -81,11 +80,8 @@ constexpr int kHandY = 792;
 
 TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   TestServer server;
   WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
                  "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +

@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+
 // The standard output of a shell command.
 std::string Shell(const std::string& command);
 
@@ -34,6 +37,18 @@ std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit);
 
 // xdotool's geometry of a window: X, Y, WIDTH, HEIGHT.
 std::map<std::string, long> WindowGeometry(const std::string& window);
+
+// What the end-to-end tests run the program in: a virtual display of its own (the caller's when none
+// can be started), sound through OpenAL's null driver, and an empty temporary folder as APPDATA, where
+// the program reads and writes its configuration. Everything is restored when it goes.
+struct ProgramSurroundings {
+  PrivateDisplay own_display;
+  ScopedEnvironment display{"DISPLAY",
+                            own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str()};
+  ScopedEnvironment audio{"ALSOFT_DRIVERS", "null"};
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+};
 
 // Whether the end-to-end tests cannot run here: no display, or no xdotool to drive it.
 bool DisplayOrXdotoolMissing();

@@ -22,7 +22,6 @@
 
 #include "platform/picture_decode.h"
 #include "platform/png_writer.h"
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -246,11 +245,8 @@ bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& 
 
 TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   const std::string errors = folder.path() + "/stderr.txt";
   const auto started = Clock::now();
