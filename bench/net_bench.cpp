@@ -7,12 +7,12 @@
 #include <string>
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
 #include "gui/host_functions.h"
@@ -23,7 +23,7 @@
 #include "platform/testing/recording_surface.h"
 #include "script/library_table.h"
 #include "support/network_message.h"
-#include "tests/client/fixture_deck.h"
+#include "tests/fixtures/fixture_deck.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ struct Client {
   }
   // The lists as a login leaves them.
   static void EmptyLists() {
-    for (int64_t list : {control::kPlayerList, control::kMatchList}) {
+    for (int64_t list : {kPlayerList, kMatchList}) {
       ClearRows(list);
       AppendPlaceholderRow(list, u"loading", u"...");
     }
@@ -123,7 +123,7 @@ void BM_LobbyUpdateIntoEmptyLists(benchmark::State& state) {
     Client::Dispatch(players);
     Client::Dispatch(matches);
   }
-  if (RowCount(control::kPlayerList) != kPlayers || RowCount(control::kMatchList) != kMatches)
+  if (RowCount(kPlayerList) != kPlayers || RowCount(kMatchList) != kMatches)
     state.SkipWithError("the lists were not filled");
   state.SetItemsProcessed(state.iterations() * (kPlayers + kMatches));
   MessageFree(players);

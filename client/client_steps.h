@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/interface_numbers.h"
 #include "platform/window.h"
 #include "script/library_table.h"
 
@@ -45,7 +46,6 @@ ClientStepTable& ClientSteps();
 ClientStepTable DefaultClientSteps();
 
 // ---- Named control events, handled by the number of the control that fired them.
-inline constexpr int64_t kControlCount = 171;
 using ControlEventHandler = void (*)(int64_t control, const std::u16string& event_name);
 // One handler per control number 0..170 (unset: the event is ignored).
 ControlEventHandler* ControlEventHandlers();

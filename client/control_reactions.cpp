@@ -2,11 +2,11 @@
 #include "client/control_reactions.h"
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/login_tasks.h"
 #include "client/progress_window.h"
 #include "client/reactions.h"
 #include "client/user_interface.h"
+#include "game/interface_numbers.h"
 #include "gui/control_events.h"
 
 std::array<ControlEventHandler, kControlCount> ControlReactions() {
@@ -15,53 +15,55 @@ std::array<ControlEventHandler, kControlCount> ControlReactions() {
     for (int64_t control : controls) table[static_cast<size_t>(control)] = reaction;
   };
   // Main menu, icons and tutorial.
-  set({87}, OnTutorialButton);
-  set({88}, OnOnlineMatchButton);
-  set({89, 93}, OnSettingsButton);
-  set({91, 95}, OnQuitButton);
-  set({94}, OnMinimiseIcon);
-  set({92}, OnLeaveMatchIcon);
-  set({164}, OnTutorialLeave);
-  set({165}, OnTutorialNext);
+  set({kTutorialButton}, OnTutorialButton);
+  set({kOnlineMatchButton}, OnOnlineMatchButton);
+  set({kSettingsButton, kSettingsIcon}, OnSettingsButton);
+  set({kQuitButton, kQuitIcon}, OnQuitButton);
+  set({kMinimizeIcon}, OnMinimiseIcon);
+  set({kLeaveMatchIcon}, OnLeaveMatchIcon);
+  set({kTutorialLeaveButton}, OnTutorialLeave);
+  set({kTutorialNextButton}, OnTutorialNext);
   // Settings window.
-  set({46}, OnSettingsClosed);
-  set({47}, OnApply);
-  set({50}, OnLanguageChosen);
-  set({52}, OnWindowSizeSlider);
-  set({56}, OnSoundSwitch);
-  set({57}, OnEffectsVolume);
-  set({58}, OnVoiceVolume);
-  set({59}, OnMusicVolume);
+  set({kSettingsWindow}, OnSettingsClosed);
+  set({kApplyButton}, OnApply);
+  set({kLanguageSelect}, OnLanguageChosen);
+  set({kWindowSizeSlider}, OnWindowSizeSlider);
+  set({kSoundSwitch}, OnSoundSwitch);
+  set({kEffectsSlider}, OnEffectsVolume);
+  set({kVoiceSlider}, OnVoiceVolume);
+  set({kMusicSlider}, OnMusicVolume);
   // Online, validation and progress windows.
-  set({112}, OnOnlinePage);
-  set({116}, OnGuestButton);
-  set({115}, OnLoginButton);
-  set({120}, OnTransmitButton);
-  set({166}, OnValidationClosed);
-  set({168}, OnVerifyButton);
-  set({129}, OnProgressButton);
+  set({kOnlinePages}, OnOnlinePage);
+  set({kGuestButton}, OnGuestButton);
+  set({kLoginButton}, OnLoginButton);
+  set({kTransmitButton}, OnTransmitButton);
+  set({kValidationWindow}, OnValidationClosed);
+  set({kVerifyButton}, OnVerifyButton);
+  set({kProgressButton}, OnProgressButton);
   // Lobby.
-  set({6}, OnLogoutButton);
-  set({5}, OnReloadCoinsButton);
-  set({73}, OnCreateMatchButton);
-  set({122}, OnStakeSlider);
-  set({121}, OnCreateMatchClosed);
-  set({124}, OnCreateButton);
-  set({70, 72}, OnMatchListOrJoin);
-  set({40}, OnChatSend);
-  set({137, 138}, OnJoinAnswer);
-  set({170}, OnPlayComputerButton);
+  set({kLogoutButton}, OnLogoutButton);
+  set({kReloadCoinsButton}, OnReloadCoinsButton);
+  set({kCreateMatchButton}, OnCreateMatchButton);
+  set({kStakeSlider}, OnStakeSlider);
+  set({kCreateMatchWindow}, OnCreateMatchClosed);
+  set({kCreateButton}, OnCreateButton);
+  set({kMatchList, kJoinButton}, OnMatchListOrJoin);
+  set({kChatSendButton}, OnChatSend);
+  set({kJoinAcceptButton, kJoinRejectButton}, OnJoinAnswer);
+  set({kPlayComputerButton}, OnPlayComputerButton);
   // Match windows.
-  set({25, 26, 27, 28, 29}, OnOpeningDrawPick);
-  set({44, 45}, OnCardChoicePick);
-  set({109, 110}, OnNinthOfficerAnswer);
-  set({10}, OnAttackButton);
-  set({11}, OnInstantVictoryButton);
-  set({35, 36}, OnSmashWindowButton);
-  set({67, 68}, OnDoubleChanceButton);
-  set({158}, OnResultLeave);
-  set({159}, OnResultContinue);
-  set({74}, OnHintWindow);
+  set({kOpeningDrawFirstPick, kOpeningDrawFirstPick + 1, kOpeningDrawFirstPick + 2, kOpeningDrawFirstPick + 3,
+       kOpeningDrawFirstPick + 4},
+      OnOpeningDrawPick);
+  set({kCardChoiceFirstButton, kCardChoiceSecondButton}, OnCardChoicePick);
+  set({kNinthOfficerYesButton, kNinthOfficerNoButton}, OnNinthOfficerAnswer);
+  set({kAttackButton}, OnAttackButton);
+  set({kInstantVictoryButton}, OnInstantVictoryButton);
+  set({kSmashButton, kSmashHoldButton}, OnSmashWindowButton);
+  set({kDoubleChanceShowButton, kDoubleChanceHideButton}, OnDoubleChanceButton);
+  set({kLobbyButton}, OnResultLeave);
+  set({kNextGameButton}, OnResultContinue);
+  set({kHintWindow}, OnHintWindow);
   return table;
 }
 

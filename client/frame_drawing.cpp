@@ -5,16 +5,17 @@
 
 #include "client/banner_drawing.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/hint_labels.h"
 #include "client/interface_access.h"
 #include "client/match_screen.h"
 #include "client/menu_drawing.h"
 #include "client/window_updates.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/scoring.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "platform/core/clock.h"
 
@@ -39,14 +40,14 @@ void DrawSpinnerOn(int64_t window) {
 
 void DrawSpinners() {
   // The progress window spins only while it waits (its button cancels); with "ok" it only reports.
-  if (!IsHidden(control::kProgressWindow) && GetControlVariable(control::kProgressButton, u"Text") == Tr(u"cancel"))
-    DrawSpinnerOn(control::kProgressWindow);
-  if (!IsHidden(control::kDecisionWaitWindow)) DrawSpinnerOn(control::kDecisionWaitWindow);
+  if (!IsHidden(kProgressWindow) && GetControlVariable(kProgressButton, u"Text") == Tr(u"cancel"))
+    DrawSpinnerOn(kProgressWindow);
+  if (!IsHidden(kDecisionWaitWindow)) DrawSpinnerOn(kDecisionWaitWindow);
 }
 
 void DrawFrame() {
   DrawBackground();
-  if (!IsHidden(control::kMainMenuWindow)) DrawMenuDecoration();
+  if (!IsHidden(kMainMenuWindow)) DrawMenuDecoration();
   DrawWindowTitle();
   const Match& match = CurrentMatch();
   if (match.id != 0) {

@@ -3,6 +3,7 @@
 
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "script/number_text.h"
 #include "support/localisation.h"

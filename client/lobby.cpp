@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/match_engine.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/music.h"
 #include "script/number_text.h"
@@ -14,30 +14,30 @@
 void RefreshProfileWindow() {
   const PlayerProfile& own = OwnProfile();
   const int64_t level = PlayerLevel(own.experience);
-  SetText(control::kProfileWindow, u"Title", own.name + u"   (" + Tr(u"level") + u" " + IntegerAsText(level) + u")");
-  SetText(control::kProfileExperience, u"Text2", FormatThousands(own.experience, u""));
-  SetText(control::kProfileCoins, u"Text2", FormatThousands(own.coins, u""));
-  SetText(control::kProfileWon, u"Text2", FormatThousands(own.won, u""));
-  SetText(control::kProfileLost, u"Text2", FormatThousands(own.lost, u""));
-  Enable(control::kReloadCoinsButton, own.coins < level * 10000);
+  SetText(kProfileWindow, u"Title", own.name + u"   (" + Tr(u"level") + u" " + IntegerAsText(level) + u")");
+  SetText(kProfileExperience, u"Text2", FormatThousands(own.experience, u""));
+  SetText(kProfileCoins, u"Text2", FormatThousands(own.coins, u""));
+  SetText(kProfileWon, u"Text2", FormatThousands(own.won, u""));
+  SetText(kProfileLost, u"Text2", FormatThousands(own.lost, u""));
+  Enable(kReloadCoinsButton, own.coins < level * 10000);
 }
 
 void ShowLobby() {
-  Hide(control::kMainMenuWindow);
+  Hide(kMainMenuWindow);
   RefreshProfileWindow();
-  Enable(control::kMatchListWindow, true);
-  Show(control::kProfileWindow);
-  Show(control::kPlayerListWindow);
-  Show(control::kMatchListWindow);
-  Show(control::kChatWindow);
+  Enable(kMatchListWindow, true);
+  Show(kProfileWindow);
+  Show(kPlayerListWindow);
+  Show(kMatchListWindow);
+  Show(kChatWindow);
   UpdateMusic(-1.0f, kMusicNormal);
 }
 
 void CloseMatch() {
   if (CurrentMatchEngine().reset_match) CurrentMatchEngine().reset_match();
   CurrentMatch().id = 0;
-  Enable(control::kLeaveMatchIcon, false);
-  Hide(control::kWaitingForOpponentWindow);
+  Enable(kLeaveMatchIcon, false);
+  Hide(kWaitingForOpponentWindow);
 }
 
 float RoundToMultiple(float a, float b) {

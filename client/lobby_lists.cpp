@@ -4,6 +4,8 @@
 #include "client/interface_access.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby.h"
 #include "client/lobby_lists.h"
@@ -15,18 +14,18 @@
 #include "client/message_reader.h"
 #include "client/progress_window.h"
 #include "client/server_messages.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/music.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
 #include "support/text_helpers.h"
 
 namespace {
-
-using namespace control;
 
 constexpr std::u16string_view kComputerName = u"Quorvel";
 
@@ -40,9 +39,6 @@ constexpr int64_t kFlagCoins = 0x40;
 // Seat kinds of a match-update record.
 constexpr int64_t kSeatComputer = 1;
 constexpr int64_t kSeatPlayer = 2;
-
-constexpr float kJoinRequestHiddenY = -100.0f;
-constexpr float kJoinRequestSlideSeconds = 0.4f;
 
 // A negative reply: its reason (a translation key) in the progress window, whose button says "ok".
 void ShowReason(std::u16string_view reason) {
@@ -300,8 +296,6 @@ void HandleMatchRemoved(const MessageReader& in) {
 // ---- Chat -------------------------------------------------------------------------------------------
 
 void HandleChatLine(const MessageReader& in) {
-  constexpr int64_t kChatRows = 20;
-  constexpr int64_t kChatRowHeight = 20;
   AppendRow(kChatList, in.Text() + u"\t", 0);
   while (RowCount(kChatList) > kChatRows) RemoveRow(kChatList, 0);
   SetNumber(kChatList, u"Scroll", RowCount(kChatList) - ReadNumber(kChatList, u"Height") / kChatRowHeight);

@@ -5,10 +5,10 @@
 
 #include "client/client_messages.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/progress_window.h"
 #include "client/server_connection.h"
+#include "game/interface_numbers.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"
@@ -106,7 +106,7 @@ bool Start(int64_t task, TaskProcedure procedure, int64_t request, std::u16strin
   }
   if (CreateTask(task, procedure, kThreadTask, 0, kAfterNoTask) == 0) return false;
   awaited_on = 0;
-  Enable(control::kOnlineWindow, false);
+  Enable(kOnlineWindow, false);
   ShowProgress(request, Tr(title_key), Tr(u"connect to server") + u"...");
   const ClientSession& session = Session();
   PostTaskString(task, session.ServerAddress);
@@ -118,10 +118,10 @@ void Collect(int64_t task, std::u16string_view in_progress_key) {
   if (FindTask(task) == 0 || IsTaskFinished(task) == 0) return;
   awaited_on = TakeResult(task);
   if (awaited_on != 0) {
-    SetText(control::kProgressText, u"Text", Tr(in_progress_key) + u"...");
+    SetText(kProgressText, u"Text", Tr(in_progress_key) + u"...");
   } else {
-    SetText(control::kProgressText, u"Text", Tr(u"connection failed"));
-    SetText(control::kProgressButton, u"Text", Tr(u"ok"));
+    SetText(kProgressText, u"Text", Tr(u"connection failed"));
+    SetText(kProgressButton, u"Text", Tr(u"ok"));
   }
   FreeTask(task);
 }

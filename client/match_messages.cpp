@@ -10,7 +10,6 @@
 #include <string>
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/match_engine.h"
 #include "client/message_reader.h"
@@ -18,17 +17,17 @@
 #include "game/board.h"
 #include "game/card_movement.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/music.h"
 #include "game/random.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/clock.h"
 #include "script/number_text.h"
 
 namespace {
-
-using namespace control;
 
 // Pictures of the opening draw's markers: this client's pick and the opponent's.
 constexpr int64_t kOwnPickPicture = 5;
@@ -36,7 +35,6 @@ constexpr int64_t kOpponentPickPicture = 6;
 
 constexpr int64_t kAnnouncementMs = 2500;
 constexpr int64_t kStepMs = 400;
-constexpr float kMissionSlideSeconds = 0.5f;
 
 // ---- Seats and card ids
 
@@ -270,7 +268,6 @@ void HandleMissionShown(const MessageReader& in) {
   const int64_t factor = in.Byte();
   const int64_t count = in.Byte();
   // The window has four places; a longer list would reach other windows' controls.
-  constexpr int64_t kMissionPlaces = 4;
   match.mission.factor = static_cast<float>(factor);
   match.mission.cards.clear();
   std::vector<int64_t> ids;

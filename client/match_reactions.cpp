@@ -6,7 +6,6 @@
 // it is the first thing the answer does, so a second click while it slides out sends nothing.
 #include "client/client_messages.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/interface_access.h"
 #include "client/lobby.h"
@@ -15,24 +14,17 @@
 #include "client/reactions.h"
 #include "client/server_connection.h"
 #include "game/board.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/clock.h"
 
 namespace {
 
-constexpr int64_t kNinthOfficerYes = 109;
-constexpr int64_t kSmashButton = 35;
-constexpr int64_t kSmashHoldButton = 36;
-constexpr int64_t kSmashFirstImage = 31;
-constexpr int64_t kDoubleChanceShowButton = 67;
-constexpr int64_t kDoubleChanceHideButton = 68;
-constexpr int64_t kDoubleChanceFirstImage = 63;
 constexpr int64_t kEqualCards = 3;
 constexpr int64_t kChoiceMilliseconds = 10000;
-constexpr float kHintHiddenX = -200.0f;
-constexpr float kHintSlideSeconds = 0.5f;
 
 void SlideHintOut() { AnimateValue(kHintSlideValue, kHintHiddenX, kHintSlideSeconds, nullptr, 0); }
 
@@ -64,10 +56,10 @@ void OpenEqualCardsChoice(Match& match, int64_t number) {
     ++i;
   }
   if (FindTableStack(match, number, false) != nullptr) {
-    Show(control::kSmashWindow);
+    Show(kSmashWindow);
     SetControlValue(kSmashHoldButton, NowMilliseconds() + kChoiceMilliseconds);
   } else {
-    Show(control::kDoubleChanceWindow);
+    Show(kDoubleChanceWindow);
     SetControlValue(kDoubleChanceHideButton, NowMilliseconds() + kChoiceMilliseconds);
   }
 }
@@ -75,16 +67,16 @@ void OpenEqualCardsChoice(Match& match, int64_t number) {
 }  // namespace
 
 void OnOpeningDrawPick(int64_t control, const std::u16string&) {
-  if (!Connected() || IsHidden(control::kOpeningDrawWindow)) return;
+  if (!Connected() || IsHidden(kOpeningDrawWindow)) return;
   // The pick buttons go with the pick: each player picks one card of the draw.
-  if (!TakeAnswer(control::kOpeningDrawInstruction)) return;
-  SendPickOpeningCard(control - control::kOpeningDrawFirstPick + 1);
+  if (!TakeAnswer(kOpeningDrawInstruction)) return;
+  SendPickOpeningCard(control - kOpeningDrawFirstPick + 1);
 }
 
 void OnCardChoicePick(int64_t control, const std::u16string&) {
-  if (!TakeAnswer(control::kCardChoiceWindow)) return;
-  const int64_t card_id = GetControlValue(control == control::kCardChoiceFirstButton ? control::kCardChoiceFirst
-                                                                                       : control::kCardChoiceSecond);
+  if (!TakeAnswer(kCardChoiceWindow)) return;
+  const int64_t card_id = GetControlValue(control == kCardChoiceFirstButton ? kCardChoiceFirst
+                                                                                       : kCardChoiceSecond);
   if (PlaysOnline()) {
     SendChooseCard(card_id);
   } else if (CurrentOfflineGame().choose_card) {
@@ -93,12 +85,12 @@ void OnCardChoicePick(int64_t control, const std::u16string&) {
 }
 
 void OnNinthOfficerAnswer(int64_t control, const std::u16string&) {
-  if (!TakeAnswer(control::kNinthOfficerWindow)) return;
-  SendNinthOfficerAnswer(control == kNinthOfficerYes);
+  if (!TakeAnswer(kNinthOfficerWindow)) return;
+  SendNinthOfficerAnswer(control == kNinthOfficerYesButton);
 }
 
 void OnAttackButton(int64_t, const std::u16string&) {
-  if (!TakeAnswer(control::kAttackWindow)) return;
+  if (!TakeAnswer(kAttackWindow)) return;
   if (PlaysOnline()) {
     SendAttackAnswer(true);
   } else if (CurrentOfflineGame().attack) {
@@ -107,7 +99,7 @@ void OnAttackButton(int64_t, const std::u16string&) {
 }
 
 void OnInstantVictoryButton(int64_t, const std::u16string&) {
-  if (!TakeAnswer(control::kAttackWindow)) return;
+  if (!TakeAnswer(kAttackWindow)) return;
   if (PlaysOnline()) {
     SendAttackAnswer(false);
   } else if (CurrentOfflineGame().instant_victory) {
@@ -116,7 +108,7 @@ void OnInstantVictoryButton(int64_t, const std::u16string&) {
 }
 
 void OnSmashWindowButton(int64_t control, const std::u16string&) {
-  if (!TakeAnswer(control::kSmashWindow)) return;
+  if (!TakeAnswer(kSmashWindow)) return;
   SlideHintOut();
   CardInstance* card = LiftedHandCard();
   if (card == nullptr) return;
@@ -129,7 +121,7 @@ void OnSmashWindowButton(int64_t control, const std::u16string&) {
 }
 
 void OnDoubleChanceButton(int64_t control, const std::u16string&) {
-  if (!TakeAnswer(control::kDoubleChanceWindow)) return;
+  if (!TakeAnswer(kDoubleChanceWindow)) return;
   SlideHintOut();
   CardInstance* card = LiftedHandCard();
   if (card == nullptr) return;
@@ -150,12 +142,12 @@ void OnResultContinue(int64_t, const std::u16string&) {
   if (!Connected()) return;
   // A request that could not be sent leaves nobody to wait for.
   if (SendNextGameRequest()) {
-    SetText(control::kDecisionWaitWindow, u"Title", Tr(u"next game"));
+    SetText(kDecisionWaitWindow, u"Title", Tr(u"next game"));
     const Match& match = CurrentMatch();
     if (match.players[0].kind == kPlayerHuman && match.players[1].kind == kPlayerHuman)
-      Show(control::kDecisionWaitWindow);
+      Show(kDecisionWaitWindow);
   }
-  Hide(control::kResultWindow);
+  Hide(kResultWindow);
   if (CurrentMatchEngine().reset_match) CurrentMatchEngine().reset_match();
 }
 

@@ -1,6 +1,5 @@
 // Reactions of the main menu, the icons of the top strip and the tutorial's buttons.
 #include "client/client_messages.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/interface_access.h"
 #include "client/lobby.h"
@@ -8,6 +7,7 @@
 #include "client/offline_game.h"
 #include "client/reactions.h"
 #include "client/shell_platform.h"
+#include "game/interface_numbers.h"
 
 void OnTutorialButton(int64_t, const std::u16string&) {
   // The tutorial is offline: a login on its way would otherwise finish behind it.
@@ -16,8 +16,8 @@ void OnTutorialButton(int64_t, const std::u16string&) {
 }
 
 void OnOnlineMatchButton(int64_t, const std::u16string&) {
-  Hide(46);
-  Show(control::kOnlineWindow);
+  Hide(kSettingsWindow);
+  Show(kOnlineWindow);
 }
 
 void OnSettingsButton(int64_t, const std::u16string&) { OpenSettingsWindow(); }

@@ -9,6 +9,7 @@
 #include "game/tutorial.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 
 namespace {
 

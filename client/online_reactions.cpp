@@ -2,23 +2,16 @@
 // window and the progress window's button.
 #include "client/client_messages.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/login_tasks.h"
 #include "client/progress_window.h"
 #include "client/reactions.h"
 #include "client/server_connection.h"
+#include "game/interface_numbers.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 
 namespace {
-
-constexpr int64_t kLoginName = 113;
-constexpr int64_t kLoginPassword = 114;
-constexpr int64_t kRegisterName = 117;
-constexpr int64_t kRegisterPassword = 118;
-constexpr int64_t kRegisterMail = 119;
-constexpr int64_t kValidationCode = 167;
-constexpr int64_t kMatchListWindow = control::kMatchListWindow;
 
 std::u16string TextOf(int64_t control) { return GetControlVariable(control, u"Text"); }
 
@@ -26,14 +19,14 @@ std::u16string TextOf(int64_t control) { return GetControlVariable(control, u"Te
 
 void OnOnlinePage(int64_t, const std::u16string&) {
   // The registration page needs more room than the login page.
-  switch (ReadNumber(control::kOnlinePages, u"State")) {
+  switch (ReadNumber(kOnlinePages, u"State")) {
     case 0:
-      SetText(control::kOnlineWindow, u"Height", u"280");
-      SetText(control::kOnlinePages, u"Height", u"180");
+      SetText(kOnlineWindow, u"Height", u"280");
+      SetText(kOnlinePages, u"Height", u"180");
       break;
     case 1:
-      SetText(control::kOnlineWindow, u"Height", u"370");
-      SetText(control::kOnlinePages, u"Height", u"270");
+      SetText(kOnlineWindow, u"Height", u"370");
+      SetText(kOnlinePages, u"Height", u"270");
       break;
     default:
       break;
@@ -56,33 +49,33 @@ void OnTransmitButton(int64_t, const std::u16string&) {
 }
 
 void OnValidationClosed(int64_t, const std::u16string&) {
-  Hide(control::kValidationWindow);
-  Enable(control::kOnlineWindow, true);
+  Hide(kValidationWindow);
+  Enable(kOnlineWindow, true);
 }
 
 void OnVerifyButton(int64_t, const std::u16string&) {
   if (!Connected()) return;
-  Enable(control::kValidationWindow, false);
+  Enable(kValidationWindow, false);
   ShowProgress(kProgressValidation, u"", Tr(u"checking validation code") + u"...");
   // A failed send gives the connection up and says so in the progress window.
   SendValidationRequest(TextOf(kValidationCode));
 }
 
 void OnProgressButton(int64_t, const std::u16string&) {
-  switch (GetControlValue(control::kProgressWindow)) {
+  switch (GetControlValue(kProgressWindow)) {
     case kProgressJoinRequest:
       SendCancelJoinRequest();
       Enable(kMatchListWindow, true);
       break;
     case kProgressLogin:
-      Enable(control::kOnlineWindow, true);
+      Enable(kOnlineWindow, true);
       CancelServerTask(kLoginTask);
       break;
     case kProgressValidation:
-      Enable(control::kValidationWindow, true);
+      Enable(kValidationWindow, true);
       break;
     case kProgressRegistration:
-      Enable(control::kOnlineWindow, true);
+      Enable(kOnlineWindow, true);
       CancelServerTask(kRegistrationTask);
       break;
     default:

@@ -1,5 +1,5 @@
 // The progress window 127: a status text (128) with one button (129), and in its integer value what
-// it waits for, which is what the button cancels (control_numbers.h: kProgressLogin and the others).
+// it waits for, which is what the button cancels (game/interface_numbers.h: kProgressLogin and the others).
 //
 // A reply of the server is taken only while the window still waits for it: a cancelled or abandoned
 // request leaves nothing waiting, so its late reply changes nothing. The value is forgotten whenever

@@ -11,6 +11,7 @@
 #include "client/ui_scale.h"
 #include "game/cards.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/design_report.h"
 #include "gui/graphic.h"

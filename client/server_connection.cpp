@@ -4,11 +4,12 @@
 #include <mutex>
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/message_reader.h"
 #include "client/server_messages.h"
+#include "game/interface_numbers.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -26,10 +27,10 @@ void CloseConnection() {
 
 void GiveUpConnection() {
   CloseConnection();
-  SetControlValue(control::kProgressWindow, kProgressNothing);
-  SetText(control::kProgressText, u"Text", Tr(u"connection to server lost"));
-  SetText(control::kProgressButton, u"Text", Tr(u"ok"));
-  Show(control::kProgressWindow);
+  SetControlValue(kProgressWindow, kProgressNothing);
+  SetText(kProgressText, u"Text", Tr(u"connection to server lost"));
+  SetText(kProgressButton, u"Text", Tr(u"ok"));
+  Show(kProgressWindow);
 }
 
 void PollServer() {

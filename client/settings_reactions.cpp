@@ -6,7 +6,6 @@
 
 #include "client/client_session.h"
 #include "client/configuration.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/display.h"
 #include "client/interface_access.h"
@@ -17,9 +16,11 @@
 #include "client/sounds.h"
 #include "client/window_sizes.h"
 #include "game/game_sound.h"
+#include "game/interface_numbers.h"
 #include "game/music.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"
 #include "platform/sound.h"
@@ -27,19 +28,6 @@
 #include "support/localisation.h"
 
 namespace {
-
-constexpr int64_t kSettingsWindow = 46;
-constexpr int64_t kGameTipsSwitch = 48;
-constexpr int64_t kLanguageGroup = 49;
-constexpr int64_t kLanguageSelect = 50;
-constexpr int64_t kVideoGroup = 51;
-constexpr int64_t kWindowSizeSlider = 52;
-constexpr int64_t kWindowSizeText = 53;
-constexpr int64_t kVolumeGroup = 55;
-constexpr int64_t kSoundSwitch = 56;
-constexpr int64_t kEffectsSlider = 57;
-constexpr int64_t kVoiceSlider = 58;
-constexpr int64_t kMusicSlider = 59;
 
 // A volume of the settings (0..1) as a slider's percent, halves to even.
 int64_t Percent(float volume) { return FloatToInteger(100.0 * static_cast<double>(volume)); }
@@ -103,10 +91,10 @@ void ApplyNewWindowSize(int64_t index) {
 void OpenSettingsWindow() {
   const ClientSession& session = Session();
   // Window size and language change only from the main menu: no lobby list or match is lost.
-  const bool from_menu = !IsHidden(control::kMainMenuWindow);
+  const bool from_menu = !IsHidden(kMainMenuWindow);
   Enable(kVideoGroup, from_menu);
   Enable(kLanguageGroup, from_menu);
-  Hide(control::kOnlineWindow);
+  Hide(kOnlineWindow);
 
   const int64_t index = FindWindowSizeIndex(session.Width, session.Height) - 1;
   SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(index)));
@@ -167,7 +155,7 @@ void OnApply(int64_t, const std::u16string&) {
     // The window waits for nothing, so its button only closes it; the details go to standard error.
     ShowProgress(kProgressNothing, Tr(u"settings"),
                  Tr(saved.failure == SaveFailure::kKeptUnreadable ? u"settings file unreadable" : u"settings not saved"));
-    SetText(control::kProgressButton, u"Text", Tr(u"ok"));
+    SetText(kProgressButton, u"Text", Tr(u"ok"));
     ReportUnsavedConfiguration(saved);
   }
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // The numbers of the controls and of the sliding windows' animated values it creates.
-#include "client/control_numbers.h"
+#include "game/interface_numbers.h"
 
 struct InterfaceOps {
   // ---- Checked before every creation, so that a bad design ends through the report window.

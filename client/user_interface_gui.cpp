@@ -9,6 +9,8 @@
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 #include "gui/control_type.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"

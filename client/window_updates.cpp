@@ -3,18 +3,15 @@
 
 #include <cstdint>
 
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
+#include "game/interface_numbers.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/clock.h"
 #include "script/number_text.h"
 
 namespace {
-
-constexpr int64_t kHintWindow = 74;
-constexpr int64_t kSmashHoldButton = 36;
-constexpr int64_t kDoubleChanceHideButton = 68;
 
 struct Countdown {
   int64_t window;
@@ -22,11 +19,11 @@ struct Countdown {
   const char16_t* key;
 };
 constexpr Countdown kCountdowns[] = {
-    {control::kAttackWindow, control::kInstantVictoryButton, u"instant victory"},
-    {control::kNinthOfficerWindow, control::kNinthOfficerNoButton, u"no"},
-    {control::kCardChoiceWindow, control::kCardChoiceSecondButton, u"pick"},
-    {control::kSmashWindow, kSmashHoldButton, u"hold"},
-    {control::kDoubleChanceWindow, kDoubleChanceHideButton, u"hide"},
+    {kAttackWindow, kInstantVictoryButton, u"instant victory"},
+    {kNinthOfficerWindow, kNinthOfficerNoButton, u"no"},
+    {kCardChoiceWindow, kCardChoiceSecondButton, u"pick"},
+    {kSmashWindow, kSmashHoldButton, u"hold"},
+    {kDoubleChanceWindow, kDoubleChanceHideButton, u"hide"},
 };
 
 // Whole seconds, rounded down: the last second before the deadline shows 0, the first after it -1.
@@ -38,9 +35,9 @@ int64_t FloorDivide(int64_t a, int64_t b) {
 }  // namespace
 
 void CopySlidingWindowPositions() {
-  SetNumber(control::kMissionWindow, u"X", FloatToInteger(AnimatedValueNow(kMissionSlideValue)));
+  SetNumber(kMissionWindow, u"X", FloatToInteger(AnimatedValueNow(kMissionSlideValue)));
   SetNumber(kHintWindow, u"X", FloatToInteger(AnimatedValueNow(kHintSlideValue)));
-  SetNumber(control::kJoinRequestWindow, u"Y", FloatToInteger(AnimatedValueNow(kJoinRequestSlideValue)));
+  SetNumber(kJoinRequestWindow, u"Y", FloatToInteger(AnimatedValueNow(kJoinRequestSlideValue)));
 }
 
 void UpdateCountdowns() {

@@ -1,15 +1,19 @@
 # Helpers shared by every folder's CMakeLists: one static library per subsystem, one test program per
 # test folder, each test labelled with its subsystem.
 
-# qv_library(<target> [DIRS <subfolder>...] DEPS <targets...>): every .cpp of the current folder (and of
-# the named subfolders) becomes the static library <target>. Include paths are rooted at the repository,
-# so a header is always named by its folder: #include "script/lexer.h".
+# qv_library(<target> [DIRS <subfolder>...] [EXCLUDE <file>...] DEPS <targets...>): every .cpp of the
+# current folder (and of the named subfolders) but the excluded ones becomes the static library
+# <target>. Include paths are rooted at the repository, so a header is always named by its folder:
+# #include "script/lexer.h".
 function(qv_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${more})
+  endforeach()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(NOT sources)
     # A subsystem with nothing built yet still links, so its users need not know.

@@ -11,113 +11,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
 #include "gui/design_file.h"
 #include "gui/host_functions.h"
 #include "gui/input_pass.h"
 #include "gui/input_services.h"
 #include "gui/input_state.h"
 #include "platform/core/clock.h"
-#include "platform/png_writer.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
 #include "script/library_table.h"
+#include "tests/fixtures/fixture_design.h"
 
 namespace {
-
-constexpr const char* kTypes = R"xml(
-  <ControlType Name="Window" Parameters="X.i, Y.i, Width.i, Height.i, Title.s" Variables="Slide.f">
-    <Content Type="Controls" X="X" Y="Y + 20" />
-    <Design Name="Normal">
-      <Layer Graphic="Frame" X="X" Y="Y" Width="Width" Height="Height" Top="4" />
-      <Layer Typeface="Body" X="X + Width / 2" Y="Y + 2" AlignH="0.5" Text="Title" />
-    </Design>
-    <Effect Name="SlideIn"><Function Length="300" Term="Slide = 1.0 - Time" /></Effect>
-    <Visible Effect="SlideIn" />
-    <EventArea X="X" Y="Y" Width="Width" Height="20"><Event Type="MouseDown" Name="Drag" /></EventArea>
-  </ControlType>
-  <ControlType Name="Button" Parameters="X.i, Y.i, Width.i, Height.i, Text.s" Variables="Glow.f, Pressed.i">
-    <Design Name="Normal">
-      <Layer Graphic="Frame" X="X" Y="Y" Width="Width" Height="Height" Top="3" Transparency="160 + Glow * 95" />
-      <Layer Typeface="Body" X="X + Width / 2" Y="Y + Height / 2" AlignH="0.5" AlignV="0.5" Text="Text" />
-    </Design>
-    <Design Name="Off"><Layer Graphic="Frame" X="X" Y="Y" Width="Width" Height="Height" Transparency="80" /></Design>
-    <Effect Name="GlowIn"><Function Length="200" Term="Glow = Time" /></Effect>
-    <Effect Name="GlowOut"><Function Length="200" Term="Glow = 1.0 - Time" /></Effect>
-    <Effect Name="Press"><Change Term="Pressed = 1" /></Effect>
-    <Effect Name="Release"><Change Term="Pressed = 0" /></Effect>
-    <Disable Design="Off" />
-    <Enable Design="Normal" />
-    <EventArea X="X" Y="Y" Width="Width" Height="Height">
-      <Event Type="MouseEnter" Name="Enter" Effect="GlowIn" />
-      <Event Type="MouseLeave" Name="Leave" Effect="GlowOut" />
-      <Event Type="MouseDown" Name="Down" Effect="Press" />
-      <Event Type="MousePushed" Name="Pushed" />
-      <Event Type="MousePulled" Name="Pulled" />
-      <Event Type="MouseUp" Name="Up" Effect="Release" />
-      <Event Type="MouseClick" Name="Click" />
-      <Event Type="MouseDoubleClick" Name="DoubleClick" />
-      <Event Type="MouseMove" Name="Move" Condition="MouseX() &gt; X + 5" />
-    </EventArea>
-  </ControlType>
-  <ControlType Name="Input" Parameters="X.i, Y.i, Width.i, Text.s, Secret.i">
-    <Design Name="Normal">
-      <Layer Graphic="Frame" X="X" Y="Y" Width="Width" Height="20" />
-      <Layer Typeface="Body" X="X + 4" Y="Y + 2" ClipX="X" ClipY="Y" ClipWidth="Width" ClipHeight="20"
-             Text="If(Secret, Space(Length(Text), '*'), Text)" WordWrapWidth="Width" />
-      <Layer Graphic="Frame" Condition="IsEdit()" X="X + 4 + TextWidth(1, Part(Text, 1, GetCursor()))" Y="Y + 2"
-             Width="2" Height="16" />
-    </Design>
-    <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
-    <Effect Name="Place"><Change Term="SetCursor(1, Text, MouseX() - X - 4)" /></Effect>
-    <Effect Name="Stop"><Change Term="StopEdit()" /></Effect>
-    <Active Effect="Edit" />
-    <EventArea X="X" Y="Y" Width="Width" Height="20">
-      <Event Type="MouseDown" Effect="Edit" />
-      <Event Type="MouseUp" Effect="Place" />
-      <Event Type="MouseDoubleClick" Effect="Stop" />
-    </EventArea>
-  </ControlType>
-  <ControlType Name="List" Parameters="X.i, Y.i, Width.i, Height.i, State.i = -1" Variables="Scroll.i">
-    <Content Type="Items" X="X" Y="Y - Scroll" Condition="1" Parameters="Label.s" Variables="Hover.i">
-      <Design Name="Row">
-        <Layer Graphic="Frame" Condition="Hover | Item == State" Y="Item * 20" Width="Width" Height="20" />
-        <Layer Typeface="Body" X="4" Y="Item * 20 + 2" Text="Label" />
-      </Design>
-      <Effect Name="In"><Change Term="Hover = 1" /></Effect>
-      <Effect Name="Out"><Change Term="Hover = 0" /></Effect>
-      <Effect Name="Pick"><Change Term="State = Item, StartEdit('Label')" /></Effect>
-      <EventArea X="0" Y="Item * 20" Width="Width" Height="20">
-        <Event Type="MouseEnter" Effect="In" />
-        <Event Type="MouseLeave" Effect="Out" />
-        <Event Type="MouseDown" Name="Row" Effect="Pick" />
-        <Event Type="MouseDoubleClick" Name="DoubleClick" />
-      </EventArea>
-    </Content>
-    <Design Name="Normal"><Layer Graphic="Frame" X="X" Y="Y" Width="Width" Height="Height" /></Design>
-    <Effect Name="Wheel"><Change Term="Scroll = Limit(Scroll - MouseWheel() * 20, 0, CountItems() * 20)" /></Effect>
-    <EventArea X="X" Y="Y" Width="Width" Height="Height"><Event Type="MouseWheel" Name="Wheel" Effect="Wheel" /></EventArea>
-  </ControlType>
-  <ControlType Name="Checkbox" Parameters="X.i, Y.i, State.i">
-    <Design Name="Normal">
-      <Layer Graphic="Frame" X="X" Y="Y" Width="16" Height="16" />
-      <Layer Graphic="Frame" Condition="State" X="X + 3" Y="Y + 3" Width="10" Height="-1" Color="$40C0FF" />
-    </Design>
-    <Effect Name="Toggle"><Change Term="State = 1 - State" /></Effect>
-    <EventArea X="X" Y="Y" Width="16" Height="16">
-      <Event Type="MouseDown" />
-      <Event Type="MouseClick" Name="Toggle" Effect="Toggle" />
-    </EventArea>
-  </ControlType>
-  <ToolTip Parameters="X.i, Y.i, Text.s">
-    <Design Name="Tip"><Layer Typeface="Body" X="X + 12" Y="Y + 16" Text="Text" /></Design>
-  </ToolTip>)xml";
 
 struct World {
   RecordingSurface surface{640, 480};
@@ -129,23 +41,6 @@ struct World {
 };
 
 World* world = nullptr;
-
-std::string WriteDesign() {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("quorvel_fuzz_controls_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  std::vector<uint8_t> rgba;
-  for (int i = 0; i < 8 * 8; ++i) rgba.insert(rgba.end(), {90, 120, 200, 255});
-  std::vector<uint8_t> png = EncodePng(8, 8, 4, rgba);
-  std::ofstream((folder / "frame.png").string(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  const std::string face = std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf";
-  const std::string path = (folder / "design.xml").string();
-  std::ofstream(path, std::ios::binary) << "<Controls><Resources><Graphic Name=\"Frame\" File=\"frame.png\" />"
-                                           "<Typeface Name=\"Body\" File=\"" + face + "\" ID=\"1\" Size=\"0.5\" />"
-                                           "</Resources>" + kTypes + "</Controls>";
-  return path;
-}
 
 // Window 0 with buttons 1..3, input 4, list 5 with four rows, checkbox 6; Return bound to button 1.
 void Build() {
@@ -179,7 +74,9 @@ void SetUpOnce() {
   HostFunctions host;
   FillGuiHostFunctions(host);
   RegisterScriptLibrary(host);
-  if (LoadDesignFile(WriteDesign()) != 1) __builtin_trap();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("quorvel_fuzz_controls_" + std::to_string(getpid()))).string();
+  if (LoadDesignFile(WriteFixtureDesign(folder)) != 1) __builtin_trap();
 }
 
 int Coordinate(uint8_t low, uint8_t high, int range) { return (low | high << 8) % (range + 100) - 50; }

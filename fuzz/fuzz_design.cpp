@@ -15,7 +15,9 @@
 
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "platform/core/clock.h"
 #include "platform/png_writer.h"

@@ -20,12 +20,12 @@
 
 #include "client/offline_game.h"
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/server_connection.h"
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
@@ -40,7 +40,7 @@
 #include "script/library_table.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
-#include "tests/client/fixture_deck.h"
+#include "tests/fixtures/fixture_deck.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ void ResetClient(uint8_t setup) {
   ResetClientState();
   // The interface is built once; what the messages fill in starts over: the lists, and the windows
   // hidden as after building (building it for every input would cost three quarters of the time).
-  for (int64_t list : {control::kPlayerList, control::kMatchList, control::kChatList}) ClearRows(list);
-  AppendPlaceholderRow(control::kPlayerList, u"loading", u"...");
-  AppendPlaceholderRow(control::kMatchList, u"loading", u"...");
+  for (int64_t list : {kPlayerList, kMatchList, kChatList}) ClearRows(list);
+  AppendPlaceholderRow(kPlayerList, u"loading", u"...");
+  AppendPlaceholderRow(kMatchList, u"loading", u"...");
   for (int64_t window : kWindowsTheMessagesShow) SetControlHidden(window, 1);
   OwnProfile() = PlayerProfile{42, u"Ann", 1000, 5000, 3, 4};
   OpponentProfile() = PlayerProfile{77, u"Olaf", 200, 900, 1, 1};

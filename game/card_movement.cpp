@@ -145,4 +145,4 @@ void ResetSlotTweens() {
   banner.end_time = 0;
 }
 
-void HidePanelTween() { AnimateValue(kHintPanelValue, kHintPanelHiddenX, 0.5f, nullptr, 0.0f); }
+void HidePanelTween() { AnimateValue(kHintSlideValue, kHintHiddenX, kHintSlideSeconds, nullptr, 0.0f); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/interface_numbers.h"
 #include "game/match.h"
 
 // Modes of MoveCard.
@@ -17,9 +18,6 @@ inline constexpr int64_t kMovePlay = 2;        // a hand card onto the table
 
 // Seconds a card takes to its new place or its new side.
 inline constexpr float kCardMoveSeconds = 0.4f;
-// The animated value of the hint window's x position, and where it hides.
-inline constexpr int64_t kHintPanelValue = 8;
-inline constexpr float kHintPanelHiddenX = -200.0f;
 
 // Moves `card` (nullptr: the source's top card) from `source` to the top of `target` in the current
 // match. Gives the card, or nullptr when there was none to take.

@@ -122,7 +122,7 @@ int64_t CheckMissionCards(Match& match, int64_t player) {
     if (!held) continue;
     ++count;
     // The mission window has four marks; a longer mission still counts, unmarked beyond them.
-    if (static_cast<int64_t>(i) < kMissionMarks)
+    if (static_cast<int64_t>(i) < kMissionPlaces)
       SetGameControlVariable(kMissionFirstMark + static_cast<int64_t>(i), u"Image", PictureImageText(mark));
   }
   if (count == static_cast<int64_t>(cards.size())) p.combo_flags |= kComboMission;

@@ -8,29 +8,7 @@
 #include <string>
 #include <string_view>
 
-// The windows and controls the rules touch.
-inline constexpr int64_t kAttackWindow = 7;
-inline constexpr int64_t kOpeningDrawWindow = 12;
-inline constexpr int64_t kSmashWindow = 30;
-inline constexpr int64_t kPickWindow = 41;
-inline constexpr int64_t kPickFirstCard = 42;
-inline constexpr int64_t kPickSecondCard = 43;
-inline constexpr int64_t kPickButton = 45;
-inline constexpr int64_t kDoubleChanceWindow = 62;
-inline constexpr int64_t kHintWindow = 74;
-inline constexpr int64_t kHintText = 75;
-inline constexpr int64_t kHintFirstPicture = 76;  // 76..84
-inline constexpr int64_t kMissionWindow = 96;
-inline constexpr int64_t kMissionFirstCard = 97;  // 97..100
-inline constexpr int64_t kMissionFirstMark = 101;  // 101..104
-inline constexpr int64_t kMissionMarks = 4;
-inline constexpr int64_t kNinthOfficerWindow = 106;
-inline constexpr int64_t kJoinRequestWindow = 135;
-inline constexpr int64_t kResultWindow = 139;
-inline constexpr int64_t kTutorialWindow = 161;
-
-// The animated value of the mission window's x position (the hint window's is kHintPanelValue).
-inline constexpr int64_t kMissionPanelValue = 7;
+#include "game/interface_numbers.h"
 
 struct GameInterface {
   void (*show_control)(int64_t control) = nullptr;

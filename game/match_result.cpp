@@ -16,12 +16,11 @@ namespace {
 constexpr std::u16string_view kHighlightColour = u"$40C0FF";
 
 // Result rows by source, in the record's order of points and multipliers.
-constexpr int64_t kPointRows[7] = {140, 141, 142, 143, 146, 145, 144};
-constexpr int64_t kMultiplierRows[7] = {148, 149, 150, 151, 152, 153, 154};
-constexpr int64_t kAttackMultiplierRow = 154;
-constexpr int64_t kPointsRow = 147;
-constexpr int64_t kMultiplierRow = 155;
-constexpr int64_t kFinalScoreRow = 156;
+constexpr int64_t kPointRows[7] = {kResultHeroesRow,  kResultOfficersRow,  kResultKingsRow,          kResultSoldiersRow,
+                                   kResultAttacksRow, kResultDeathKissRow, kResultFourCardVictoryRow};
+constexpr int64_t kMultiplierRows[7] = {kResultNoHeroesRow,  kResultFewSoldiersRow,  kResultCounterattackRow,
+                                        kResultMissionRow,   kResultOfficerPowerRow, kResultDoubleChanceRow,
+                                        kAttackMultiplierRow};
 
 std::u16string Translate(std::u16string_view key) { return TranslateText(key, u"", u"", u""); }
 

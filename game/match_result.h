@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/interface_numbers.h"
 #include "game/match.h"
 
 // Settlement cases sent by the server.
@@ -12,10 +13,6 @@ inline constexpr int64_t kSettlementNormal = 0;
 inline constexpr int64_t kSettlementPayerShort = 1;     // the paying player had fewer coins than owed
 inline constexpr int64_t kSettlementCappedDouble = 2;   // the receiver can at most double their coins
 inline constexpr int64_t kSettlementComputer = 3;       // the match was against the computer player
-
-// Control numbers of the result window (the window itself is kResultWindow).
-inline constexpr int64_t kResultCoinsRow = 157;
-inline constexpr int64_t kResultFootnote = 160;
 
 // Writes the result window's title, score rows, coins row and footnote from the winner's record (both
 // players see the winner's score). Rows whose points are 0 or whose multiplier is 1 keep what they

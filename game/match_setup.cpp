@@ -62,8 +62,11 @@ void ClearMatch(Match& match) {
 // ---- StartMatch
 
 // The result window's rows, in the order they are reset.
-constexpr int64_t kResultRows[] = {146, 153, 145, 144, 140, 142, 154, 151, 152, 141, 150, 148, 149, 143};
-constexpr int64_t kAttackMultiplierRow = 154;
+constexpr int64_t kResultRows[] = {kResultAttacksRow,         kResultDoubleChanceRow,  kResultDeathKissRow,
+                                   kResultFourCardVictoryRow, kResultHeroesRow,        kResultKingsRow,
+                                   kAttackMultiplierRow,      kResultMissionRow,       kResultOfficerPowerRow,
+                                   kResultOfficersRow,        kResultCounterattackRow, kResultNoHeroesRow,
+                                   kResultFewSoldiersRow,     kResultSoldiersRow};
 
 void ResetResultWindow() {
   for (int64_t row : kResultRows) {
@@ -71,15 +74,15 @@ void ResetResultWindow() {
     SetGameControlVariable(row, u"Text2", u"");
     SetGameControlVariable(row, u"Color1", u"$808080");
   }
-  for (int64_t image = kMissionFirstCard; image < kMissionFirstMark + kMissionMarks; ++image)
+  for (int64_t image = kMissionFirstCard; image < kMissionFirstMark + kMissionPlaces; ++image)
     SetGameControlVariable(image, u"Image", u"-1");
 }
 
 void PrepareWindows(const Match& match) {
   for (int64_t window : {kAttackWindow, kDoubleChanceWindow, kNinthOfficerWindow, kResultWindow}) HideGameControl(window);
   // Both panels jump out of view at once; they slide in when their values move.
-  AnimateValue(kMissionPanelValue, static_cast<float>(match.board_width) + 250.0f, 0.0f, nullptr, 0.0f);
-  AnimateValue(kHintPanelValue, kHintPanelHiddenX, 0.0f, nullptr, 0.0f);
+  AnimateValue(kMissionSlideValue, static_cast<float>(match.board_width) + 250.0f, 0.0f, nullptr, 0.0f);
+  AnimateValue(kHintSlideValue, kHintHiddenX, 0.0f, nullptr, 0.0f);
   ShowGameControl(kMissionWindow);
   ShowGameControl(kHintWindow);
 }
@@ -175,7 +178,7 @@ void ResetMatch() {
   FreeTask(-1);
   ClearMatch(match);
   ScoreMatch(match, 0);
-  for (int64_t window : {kAttackWindow, kOpeningDrawWindow, kSmashWindow, kPickWindow, kDoubleChanceWindow,
+  for (int64_t window : {kAttackWindow, kOpeningDrawWindow, kSmashWindow, kCardChoiceWindow, kDoubleChanceWindow,
                          kHintWindow, kMissionWindow, kNinthOfficerWindow, kJoinRequestWindow, kResultWindow})
     HideGameControl(window);
 }

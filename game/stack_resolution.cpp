@@ -29,7 +29,7 @@ bool IsTableCard(const CardInstance* card) {
 
 // The officers pile must hold this many cards before the officer-power hint is shown.
 constexpr int64_t kOfficerPowerHintOfficers = 5;
-constexpr float kHintPanelShownX = 145.0f;
+constexpr float kHintShownX = 145.0f;
 
 // The pick phase for one stack holding one played card and two table cards. False when the turn has
 // to wait for a pick.
@@ -54,12 +54,12 @@ bool PickOnStack(Match& match, CardPile& stack) {
     (best == first ? second : first)->stays = 1;
     return true;
   }
-  SetGameControlVariable(kPickFirstCard, u"Image", PictureImageText(first->definition->Image));
-  SetGameControlValue(kPickFirstCard, first->card_id);
-  SetGameControlVariable(kPickSecondCard, u"Image", PictureImageText(second->definition->Image));
-  SetGameControlValue(kPickSecondCard, second->card_id);
-  SetGameControlVariable(kPickButton, u"Text", TranslateText(u"pick", u"", u"", u""));
-  ShowGameControl(kPickWindow);
+  SetGameControlVariable(kCardChoiceFirst, u"Image", PictureImageText(first->definition->Image));
+  SetGameControlValue(kCardChoiceFirst, first->card_id);
+  SetGameControlVariable(kCardChoiceSecond, u"Image", PictureImageText(second->definition->Image));
+  SetGameControlValue(kCardChoiceSecond, second->card_id);
+  SetGameControlVariable(kCardChoiceSecondButton, u"Text", TranslateText(u"pick", u"", u"", u""));
+  ShowGameControl(kCardChoiceWindow);
   return false;
 }
 
@@ -178,7 +178,7 @@ void ShowCombinationHint(const CombinationHint& hint) {
     SetGameControlVariable(kHintFirstPicture + static_cast<int64_t>(k), u"Image", PictureImageText(hint.pictures[k].graphic));
   SetGameControlVariable(kHintText, u"Text", hint.hint);
   SetGameControlVariable(kHintWindow, u"Title", hint.name);
-  AnimateValue(kHintPanelValue, kHintPanelShownX, 0.5f, nullptr, 0.0f);
+  AnimateValue(kHintSlideValue, kHintShownX, kHintSlideSeconds, nullptr, 0.0f);
 }
 
 void ResolveStacksTask(int64_t self) {

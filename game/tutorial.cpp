@@ -27,18 +27,6 @@ namespace {
 
 // ---- Helpers -------------------------------------------------------------------------------------
 
-constexpr int64_t kMainMenuWindow = 86;
-constexpr int64_t kSettingsWindow = 46;
-constexpr int64_t kOnlineWindow = 111;
-constexpr int64_t kAttackText = 9;
-constexpr int64_t kAttackButton = 10;
-constexpr int64_t kInstantVictoryButton = 11;
-constexpr int64_t kSmashHoldButton = 36;
-constexpr int64_t kLobbyButton = 158;
-constexpr int64_t kNextGameButton = 159;
-constexpr int64_t kLeaveMatchIcon = 92;
-constexpr int64_t kWaitingForOpponentWindow = 169;
-
 // The card ids and the Number the steps refer to: deck numbers of the shipped card data, which the
 // fixed deal puts where the steps expect them.
 constexpr int64_t kFirstMoveCard = 16;     // a "4"
@@ -103,8 +91,8 @@ void RunStepAction(Match& match, int64_t step) {
     case 7: HighlightCardId(match, kGreenKingCard); break;
     case 8: HighlightCardId(match, kHeroCard); break;
     case 9:
-      PlaceWindow(kPickWindow, 0.65);
-      DisableGameControl(kPickButton);  // only the first card can be picked
+      PlaceWindow(kCardChoiceWindow, 0.65);
+      DisableGameControl(kCardChoiceSecondButton);  // only the first card can be picked
       break;
     case 10: HighlightCardId(match, kDeathKissCard); break;
     case 12:
@@ -240,8 +228,8 @@ void PlayReleasedCardLocally(CardInstance* card) {
 void ChooseCardLocally(int64_t card_id) {
   Match& match = CurrentMatch();
   // On the pick step only the first card may be taken; anything else leaves the question open.
-  if (Step() == 9 && card_id != GameControlValue(kPickFirstCard)) {
-    ShowGameControl(kPickWindow);
+  if (Step() == 9 && card_id != GameControlValue(kCardChoiceFirst)) {
+    ShowGameControl(kCardChoiceWindow);
     return;
   }
   for (CardPile& stack : match.table_stacks) {

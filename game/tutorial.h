@@ -10,13 +10,9 @@
 
 #include <cstdint>
 
+#include "game/interface_numbers.h"
 #include "game/match.h"
 
-// Control numbers of the tutorial window (the window itself is kTutorialWindow).
-inline constexpr int64_t kTutorialHeadline = 162;
-inline constexpr int64_t kTutorialText = 163;
-inline constexpr int64_t kTutorialLeaveButton = 164;
-inline constexpr int64_t kTutorialNextButton = 165;
 inline constexpr int64_t kLastTutorialStep = 17;
 
 // The main menu's tutorial button: hides the menu, the settings and the online window, shows the

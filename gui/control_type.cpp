@@ -11,7 +11,7 @@
 #include <set>
 
 #include "gui/design_attributes.h"
-#include "gui/design_file.h"
+#include "gui/design_state.h"
 #include "gui/design_report.h"
 #include "gui/design_resources.h"
 #include "gui/xml_document.h"

@@ -2,6 +2,8 @@
 //
 // Names are looked up in the type's own map only and never declared: a name the design does not give
 // the type is neither stored (no frame grows, no other control shifts) nor read.
+#include "gui/control_variables.h"
+
 #include "gui/control.h"
 #include "gui/control_type.h"
 #include "script/variables.h"

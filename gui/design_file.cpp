@@ -6,6 +6,7 @@
 
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
 #include "gui/design_attributes.h"
 #include "gui/design_report.h"
 #include "gui/design_resources.h"
@@ -89,19 +90,6 @@ bool LoadParsed(const std::string& path, const std::u16string& shown_path, std::
 }
 
 }  // namespace
-
-// Never destroyed: its types hold scripts, which must not be freed after the script language is gone
-// at the program's end.
-DesignState& CurrentDesign() {
-  static auto* design = new DesignState;
-  return *design;
-}
-
-ControlType* FindControlType(std::u16string_view name) {
-  auto& types = CurrentDesign().control_types;
-  auto it = types.find(std::u16string(name));
-  return it == types.end() ? nullptr : it->second.get();
-}
 
 void FreeDesign() {
   DesignState& design = CurrentDesign();

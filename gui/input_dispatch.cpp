@@ -12,6 +12,7 @@
 #include "gui/control.h"
 #include "gui/control_events.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/input_state.h"
 #include "platform/core/clock.h"

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target quorvel -- -j"$(nproc)"
-exec build/release/client/quorvel "$@"
+exec build/release/client/quorvel

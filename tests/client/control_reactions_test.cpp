@@ -11,16 +11,17 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/login_tasks.h"
 #include "client/match_engine.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/input_state.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
@@ -106,7 +107,7 @@ class Reactions : public BuiltInterface, public ::testing::WithParamInterface<Ro
     match.id = 7;
     match.players[0].kind = kPlayerHuman;
     match.players[1].kind = kPlayerHuman;
-    SetControlDisabled(control::kLeaveMatchIcon, 0);
+    SetControlDisabled(kLeaveMatchIcon, 0);
   }
 
   // A hand card of the local player, lifted under the mouse.

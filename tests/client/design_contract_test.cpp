@@ -17,6 +17,7 @@
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/design_resources.h"
 #include "gui/graphic.h"

@@ -13,7 +13,6 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/frame_drawing.h"
 #include "client/hint_labels.h"
@@ -24,12 +23,14 @@
 #include "client/window_updates.h"
 #include "game/cards.h"
 #include "game/game_interface.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/match_result.h"
 #include "game/music.h"
 #include "game/scoring.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "gui/graphic.h"
 #include "gui/input_state.h"
 #include "platform/core/paths.h"
@@ -51,9 +52,9 @@ class FrameEnd : public BuiltInterface {
 
 TEST_F(FrameEnd, SpinnersTurnAtTheTopLeftOfTheWaitingWindows) {
   // Window 127 as built: 600 × 120 around (800, 462); window 61: 400 × 70 around (800, 134).
-  ASSERT_EQ(Var(control::kProgressWindow, u"X") + " " + Var(control::kProgressWindow, u"Y"), "800 462");
-  ASSERT_EQ(Var(control::kProgressWindow, u"Width") + " " + Var(control::kProgressWindow, u"Height"), "600 120");
-  ASSERT_EQ(Var(control::kDecisionWaitWindow, u"Y") + " " + Var(control::kDecisionWaitWindow, u"Height"), "134 70");
+  ASSERT_EQ(Var(kProgressWindow, u"X") + " " + Var(kProgressWindow, u"Y"), "800 462");
+  ASSERT_EQ(Var(kProgressWindow, u"Width") + " " + Var(kProgressWindow, u"Height"), "600 120");
+  ASSERT_EQ(Var(kDecisionWaitWindow, u"Y") + " " + Var(kDecisionWaitWindow, u"Height"), "134 70");
   clock.now = 101234;  // 1012 steps of 45°: 45540° = 126 turns and 180°
   Graphic* reference = CreateGraphic(-1);
   SetGraphicRotation(reference->number, 180, -20, -40);
@@ -61,12 +62,12 @@ TEST_F(FrameEnd, SpinnersTurnAtTheTopLeftOfTheWaitingWindows) {
   DrawSpinners();
   EXPECT_TRUE(drawn.Pictures(kSpinnerPicture).empty()) << "no waiting window shown";
 
-  Show(control::kProgressWindow);
-  SetText(control::kProgressButton, u"Text", Tr(u"ok"));
+  Show(kProgressWindow);
+  SetText(kProgressButton, u"Text", Tr(u"ok"));
   DrawSpinners();
   EXPECT_TRUE(drawn.Pictures(kSpinnerPicture).empty()) << "a progress window that only reports";
 
-  SetText(control::kProgressButton, u"Text", Tr(u"cancel"));
+  SetText(kProgressButton, u"Text", Tr(u"cancel"));
   DrawSpinners();
   const Graphic* spinner = GetGraphic(kSpinnerPicture);
   ASSERT_EQ(drawn.Pictures(kSpinnerPicture).size(), 1u);
@@ -79,8 +80,8 @@ TEST_F(FrameEnd, SpinnersTurnAtTheTopLeftOfTheWaitingWindows) {
     for (int column = 0; column < 3; ++column)
       EXPECT_NEAR(spinner->rotation.m[row][column], reference->rotation.m[row][column], 1e-5) << row << column;
 
-  Hide(control::kProgressWindow);
-  Show(control::kDecisionWaitWindow);
+  Hide(kProgressWindow);
+  Show(kDecisionWaitWindow);
   drawn.Clear();
   DrawSpinners();
   ASSERT_EQ(drawn.Pictures(kSpinnerPicture).size(), 1u);
@@ -104,11 +105,11 @@ TEST_F(FrameEnd, CountdownsShowTheWholeSecondsLeftThenTheCaptionAlone) {
     int64_t window, button;
     std::string caption;
   } questions[] = {
-      {control::kAttackWindow, control::kInstantVictoryButton, "Win"},
-      {control::kNinthOfficerWindow, control::kNinthOfficerNoButton, "No"},
-      {control::kCardChoiceWindow, control::kCardChoiceSecondButton, "Pick"},
-      {control::kSmashWindow, 36, "Don't smash"},
-      {control::kDoubleChanceWindow, 68, "Hide"},
+      {kAttackWindow, kInstantVictoryButton, "Win"},
+      {kNinthOfficerWindow, kNinthOfficerNoButton, "No"},
+      {kCardChoiceWindow, kCardChoiceSecondButton, "Pick"},
+      {kSmashWindow, 36, "Don't smash"},
+      {kDoubleChanceWindow, 68, "Hide"},
   };
   const struct {
     int64_t left_ms;
@@ -137,9 +138,9 @@ TEST_F(FrameEnd, SlidingWindowsFollowTheirValuesAlsoWithoutAMatch) {
   AnimateValue(kJoinRequestSlideValue, 37.5f, 0, nullptr, 0);
   ASSERT_EQ(CurrentMatch().id, 0);
   DrawFrame();
-  EXPECT_EQ(Var(control::kMissionWindow, u"X"), "1234");
+  EXPECT_EQ(Var(kMissionWindow, u"X"), "1234");
   EXPECT_EQ(Var(74, u"X"), "-200");
-  EXPECT_EQ(Var(control::kJoinRequestWindow, u"Y"), "38");
+  EXPECT_EQ(Var(kJoinRequestWindow, u"Y"), "38");
 }
 
 // ---- The tutorial, frame by frame --------------------------------------------------------------

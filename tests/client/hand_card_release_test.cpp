@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/client_session.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/offline_game.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "platform/core/tcp.h"
@@ -107,8 +107,8 @@ TEST_F(HandCardReleaseTest, ThreeEqualCardsWithAnOpenStackOfTheirNumberOpenTheSm
   OnTable(5, 30, four);
   HandCardRelease();
   EXPECT_EQ(Sent(), (Bytes{22, 4, 22})) << "the server learns that the player chooses";
-  EXPECT_TRUE(Shown(control::kSmashWindow));
-  EXPECT_FALSE(Shown(control::kDoubleChanceWindow));
+  EXPECT_TRUE(Shown(kSmashWindow));
+  EXPECT_FALSE(Shown(kDoubleChanceWindow));
   EXPECT_EQ(Value(36), clock.now + 10000);
   EXPECT_EQ(CurrentMatch().state, MatchState::None);
   EXPECT_TRUE(server.Silent(50)) << "the move itself follows from the window";
@@ -123,8 +123,8 @@ TEST_F(HandCardReleaseTest, ThreeEqualCardsWithoutSuchAStackOpenTheDoubleChanceW
   OnTable(0, 30, Definition(8));
   HandCardRelease();
   EXPECT_EQ(Sent(), (Bytes{22, 4, 21}));
-  EXPECT_TRUE(Shown(control::kDoubleChanceWindow));
-  EXPECT_FALSE(Shown(control::kSmashWindow));
+  EXPECT_TRUE(Shown(kDoubleChanceWindow));
+  EXPECT_FALSE(Shown(kSmashWindow));
   EXPECT_EQ(Value(68), clock.now + 10000);
 }
 

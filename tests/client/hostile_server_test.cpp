@@ -5,15 +5,16 @@
 
 #include <functional>
 
-#include "client/control_numbers.h"
 #include "client/interface_access.h"
 #include "client/lobby_lists.h"
 #include "client/server_messages.h"
 #include "game/cards.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "platform/core/utf.h"
 #include "tests/client/interface_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
-#include "tests/client/fixture_deck.h"
+#include "tests/fixtures/fixture_deck.h"
 #include "tests/client/test_server.h"
 
 

@@ -9,11 +9,12 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 
-#include "client/control_numbers.h"
 #include "client/lobby_lists.h"
 #include "client/match_engine.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
@@ -52,18 +53,18 @@ Lobby* Lobby::current = nullptr;
 TEST_F(Lobby, ShowsTheProfileWithItsLevelAndGroupedNumbers) {
   Profile(1234567, 1000000);
   ShowLobby();
-  EXPECT_FALSE(Shown(control::kMainMenuWindow));
-  for (int64_t window : {control::kProfileWindow, control::kPlayerListWindow, control::kMatchListWindow,
-                         control::kChatWindow})
+  EXPECT_FALSE(Shown(kMainMenuWindow));
+  for (int64_t window : {kProfileWindow, kPlayerListWindow, kMatchListWindow,
+                         kChatWindow})
     EXPECT_TRUE(Shown(window)) << window;
-  EXPECT_FALSE(Disabled(control::kMatchListWindow));
+  EXPECT_FALSE(Disabled(kMatchListWindow));
   // Level n lasts up to 200·n + 50·(n−1)·n·(n+1)/3 experience: level 41 ends at 1 156 200, level 42
   // at 1 242 500.
-  EXPECT_EQ(Var(control::kProfileWindow, u"Title"), "Jörg   (Level 42)");
-  EXPECT_EQ(Var(control::kProfileExperience, u"Text2"), "1\u00A0234\u00A0567");
-  EXPECT_EQ(Var(control::kProfileCoins, u"Text2"), "1\u00A0000\u00A0000");
-  EXPECT_EQ(Var(control::kProfileWon, u"Text2"), "1\u00A0234");
-  EXPECT_EQ(Var(control::kProfileLost, u"Text2"), "56\u00A0789");
+  EXPECT_EQ(Var(kProfileWindow, u"Title"), "Jörg   (Level 42)");
+  EXPECT_EQ(Var(kProfileExperience, u"Text2"), "1\u00A0234\u00A0567");
+  EXPECT_EQ(Var(kProfileCoins, u"Text2"), "1\u00A0000\u00A0000");
+  EXPECT_EQ(Var(kProfileWon, u"Text2"), "1\u00A0234");
+  EXPECT_EQ(Var(kProfileLost, u"Text2"), "56\u00A0789");
 }
 
 TEST_F(Lobby, ReloadCoinsOnlyBelowTenThousandPerLevel) {
@@ -77,37 +78,37 @@ TEST_F(Lobby, ReloadCoinsOnlyBelowTenThousandPerLevel) {
     SCOPED_TRACE(std::to_string(c.experience) + " " + std::to_string(c.coins));
     Profile(c.experience, c.coins);
     ShowLobby();
-    EXPECT_EQ(!Disabled(control::kReloadCoinsButton), c.enabled);
+    EXPECT_EQ(!Disabled(kReloadCoinsButton), c.enabled);
   }
 }
 
 TEST_F(Lobby, ShowingTheLobbyAgainLeavesTheListsAsTheyAre) {
-  ClearRows(control::kPlayerList);
-  AppendRow(control::kPlayerList, u"anna\t1 000\t3", 5);
-  AppendRow(control::kPlayerList, u"ben\t50\t1", 6);
-  SetControlVariable(control::kMatchList, u"State", u"0");
+  ClearRows(kPlayerList);
+  AppendRow(kPlayerList, u"anna\t1 000\t3", 5);
+  AppendRow(kPlayerList, u"ben\t50\t1", 6);
+  SetControlVariable(kMatchList, u"State", u"0");
   ShowLobby();
   ShowLobby();
-  EXPECT_EQ(ItemCount(control::kPlayerList), 2);
-  EXPECT_EQ(ItemText(control::kPlayerList, 1), "ben\t50\t1");
-  EXPECT_EQ(Var(control::kMatchList, u"State"), "0");
+  EXPECT_EQ(ItemCount(kPlayerList), 2);
+  EXPECT_EQ(ItemText(kPlayerList, 1), "ben\t50\t1");
+  EXPECT_EQ(Var(kMatchList, u"State"), "0");
 }
 
 TEST_F(Lobby, ClosingAMatchResetsItAndForgetsIt) {
   CurrentMatch().id = 7;
-  SetControlDisabled(control::kLeaveMatchIcon, 0);
-  SetControlHidden(control::kWaitingForOpponentWindow, 0);
+  SetControlDisabled(kLeaveMatchIcon, 0);
+  SetControlHidden(kWaitingForOpponentWindow, 0);
   CloseMatch();
   EXPECT_EQ(resets, 1);
   EXPECT_EQ(CurrentMatch().id, 0);
-  EXPECT_TRUE(Disabled(control::kLeaveMatchIcon));
-  EXPECT_FALSE(Shown(control::kWaitingForOpponentWindow));
+  EXPECT_TRUE(Disabled(kLeaveMatchIcon));
+  EXPECT_FALSE(Shown(kWaitingForOpponentWindow));
 
   // Without a match the same happens to the empty record and the two controls.
   CloseMatch();
   EXPECT_EQ(resets, 2);
   EXPECT_EQ(CurrentMatch().id, 0);
-  EXPECT_TRUE(Disabled(control::kLeaveMatchIcon));
+  EXPECT_TRUE(Disabled(kLeaveMatchIcon));
 }
 
 TEST_F(Lobby, ACreateRequestThatCannotBeSentShowsTheLossInsteadOfWaiting) {
@@ -118,9 +119,9 @@ TEST_F(Lobby, ACreateRequestThatCannotBeSentShowsTheLossInsteadOfWaiting) {
   TcpAbort(Session().Connection);
   SetControlHidden(121, 0);
   HandleControlEvent(124, u"Click");
-  EXPECT_TRUE(Shown(control::kProgressWindow));
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "The connection to the server was lost.");
-  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Var(kProgressText, u"Text"), "The connection to the server was lost.");
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "OK");
   EXPECT_EQ(Session().Connection, 0);
 }
 

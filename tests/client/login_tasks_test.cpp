@@ -14,11 +14,12 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
 #include "client/login_tasks.h"
 #include "client/server_connection.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
 #include "support/tasks.h"
@@ -137,15 +138,15 @@ class LoginTasks : public BuiltInterface {
 
 TEST_F(LoginTasks, TheLoginSendsNameDigestAndVersionAndItsReplyOpensTheLobby) {
   HandleControlEvent(88, u"Click");
-  EXPECT_TRUE(Shown(control::kOnlineWindow));
+  EXPECT_TRUE(Shown(kOnlineWindow));
   Login(u"Jörg", u"secret");
   EXPECT_EQ(Utf16ToUtf8(Session().LoginName), "Jörg");
-  EXPECT_TRUE(Disabled(control::kOnlineWindow));
-  EXPECT_TRUE(Shown(control::kProgressWindow));
-  EXPECT_EQ(Value(control::kProgressWindow), kProgressLogin);
-  EXPECT_EQ(Var(control::kProgressWindow, u"Title"), "Log in");
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Connecting to the server...");
-  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "Cancel");
+  EXPECT_TRUE(Disabled(kOnlineWindow));
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Value(kProgressWindow), kProgressLogin);
+  EXPECT_EQ(Var(kProgressWindow, u"Title"), "Log in");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Connecting to the server...");
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "Cancel");
 
   ASSERT_TRUE(server.Accept());
   const auto request = server.Receive();
@@ -155,16 +156,16 @@ TEST_F(LoginTasks, TheLoginSendsNameDigestAndVersionAndItsReplyOpensTheLobby) {
   // While the worker's task exists nothing is read from the connection.
   Collect(kLoginTask);
   EXPECT_NE(Session().Connection, 0);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Logging in...");
-  EXPECT_TRUE(Shown(control::kProgressWindow));
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Logging in...");
+  EXPECT_TRUE(Shown(kProgressWindow));
 
   server.Send(server_message::LoginAccepted(42, "Jörg", 3, 1, 1234567, 29999));
-  ASSERT_TRUE(Until([] { return !Shown(control::kProgressWindow); }));
-  for (int64_t window : {control::kProfileWindow, control::kPlayerListWindow, control::kMatchListWindow,
-                         control::kChatWindow})
+  ASSERT_TRUE(Until([] { return !Shown(kProgressWindow); }));
+  for (int64_t window : {kProfileWindow, kPlayerListWindow, kMatchListWindow,
+                         kChatWindow})
     EXPECT_TRUE(Shown(window)) << window;
-  EXPECT_FALSE(Shown(control::kMainMenuWindow));
-  EXPECT_FALSE(Shown(control::kOnlineWindow));
+  EXPECT_FALSE(Shown(kMainMenuWindow));
+  EXPECT_FALSE(Shown(kOnlineWindow));
   EXPECT_EQ(OwnProfile().id, 42);
 }
 
@@ -182,42 +183,42 @@ TEST_F(LoginTasks, RegistrationThenValidationWithTheCodeTheServerSent) {
   HandleControlEvent(112, u"Change");  // still the login page: nothing to resize
   SetControlVariable(112, u"State", u"1");
   HandleControlEvent(112, u"Change");
-  EXPECT_EQ(Var(control::kOnlineWindow, u"Height"), "370");
-  EXPECT_EQ(Var(control::kOnlinePages, u"Height"), "270");
+  EXPECT_EQ(Var(kOnlineWindow, u"Height"), "370");
+  EXPECT_EQ(Var(kOnlinePages, u"Height"), "270");
 
   SetControlVariable(117, u"Text", u"Ann (2)");
   SetControlVariable(118, u"Text", u"secret");
   SetControlVariable(119, u"Text", u"ann@example.org");
   HandleControlEvent(120, u"Click");
-  EXPECT_EQ(Value(control::kProgressWindow), kProgressRegistration);
-  EXPECT_EQ(Var(control::kProgressWindow, u"Title"), "Register");
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Connecting to the server...");
+  EXPECT_EQ(Value(kProgressWindow), kProgressRegistration);
+  EXPECT_EQ(Var(kProgressWindow, u"Title"), "Register");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Connecting to the server...");
 
   ASSERT_TRUE(server.Accept());
   const auto request = server.Receive();
   ASSERT_TRUE(request);
   EXPECT_EQ(*request, Concat({{1}, Text("Ann (2)"), Text(kSecretDigest), Text("ann@example.org"), kVersion}));
   Collect(kRegistrationTask);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registering...");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Registering...");
 
   server.Send(server_message::RegisterReply(1));
-  ASSERT_TRUE(Until([] { return Shown(control::kValidationWindow); }));
-  EXPECT_FALSE(Shown(control::kProgressWindow));
+  ASSERT_TRUE(Until([] { return Shown(kValidationWindow); }));
+  EXPECT_FALSE(Shown(kProgressWindow));
 
   SetControlVariable(167, u"Text", u"K7-Q");
   HandleControlEvent(168, u"Click");
-  EXPECT_TRUE(Disabled(control::kValidationWindow));
-  EXPECT_EQ(Value(control::kProgressWindow), kProgressValidation);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Checking the validation code...");
+  EXPECT_TRUE(Disabled(kValidationWindow));
+  EXPECT_EQ(Value(kProgressWindow), kProgressValidation);
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Checking the validation code...");
   const auto validation = server.Receive();
   ASSERT_TRUE(validation);
   EXPECT_EQ(*validation, Concat({{2}, Text("K7-Q")}));
 
   server.Send(server_message::ValidationReply(1));
-  ASSERT_TRUE(Until([] { return !Shown(control::kValidationWindow); }));
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registration successful!");
-  EXPECT_FALSE(Disabled(control::kOnlineWindow));
-  EXPECT_EQ(Var(control::kOnlinePages, u"State"), "0");
+  ASSERT_TRUE(Until([] { return !Shown(kValidationWindow); }));
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Registration successful!");
+  EXPECT_FALSE(Disabled(kOnlineWindow));
+  EXPECT_EQ(Var(kOnlinePages, u"State"), "0");
 }
 
 TEST_F(LoginTasks, ARefusedLoginShowsTheReasonAndTheNextLoginReusesTheConnection) {
@@ -226,12 +227,12 @@ TEST_F(LoginTasks, ARefusedLoginShowsTheReasonAndTheNextLoginReusesTheConnection
   ASSERT_TRUE(server.Receive());
   Collect(kLoginTask);
   server.Send(server_message::LoginRefused("wrong password"));
-  ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+  ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
   const int64_t connection = Session().Connection;
 
   HandleControlEvent(129, u"Click");
-  EXPECT_FALSE(Shown(control::kProgressWindow));
-  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_FALSE(Disabled(kOnlineWindow));
 
   Login(u"anna", u"secret");
   const auto again = server.Receive();
@@ -247,9 +248,9 @@ TEST_F(LoginTasks, CancelBeforeTheConnectConnectsNothingAndSendsNothing) {
   const int64_t worker = (Login(u"anna", u"secret"), FindTask(kLoginTask));
   ASSERT_TRUE(held.WaitForArrival());
   HandleControlEvent(129, u"Click");
-  EXPECT_FALSE(Shown(control::kProgressWindow));
-  EXPECT_FALSE(Disabled(control::kOnlineWindow));
-  EXPECT_EQ(Value(control::kProgressWindow), kProgressNothing);
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_FALSE(Disabled(kOnlineWindow));
+  EXPECT_EQ(Value(kProgressWindow), kProgressNothing);
   EXPECT_EQ(FindTask(kLoginTask), 0);
 
   held.Release();
@@ -257,7 +258,7 @@ TEST_F(LoginTasks, CancelBeforeTheConnectConnectsNothingAndSendsNothing) {
   EXPECT_EQ(connects, 0);
   EXPECT_FALSE(server.Accept(100));
   EXPECT_EQ(Session().Connection, 0);
-  EXPECT_FALSE(Shown(control::kProgressWindow)) << "a cancelled task is never collected";
+  EXPECT_FALSE(Shown(kProgressWindow)) << "a cancelled task is never collected";
 }
 
 TEST_F(LoginTasks, CancelAfterTheConnectSendsNothingAndKeepsNoConnection) {
@@ -271,7 +272,7 @@ TEST_F(LoginTasks, CancelAfterTheConnectSendsNothingAndKeepsNoConnection) {
   EXPECT_TRUE(server.ClientClosed()) << "the worker closed its connection";
   EXPECT_FALSE(server.Receive(0)) << "without a request";
   EXPECT_EQ(Session().Connection, 0);
-  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Shown(kProgressWindow));
 }
 
 TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsAfresh) {
@@ -280,8 +281,8 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsA
   ASSERT_TRUE(server.Receive());
   Collect(kLoginTask);
   HandleControlEvent(129, u"Click");
-  EXPECT_FALSE(Shown(control::kProgressWindow));
-  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_FALSE(Disabled(kOnlineWindow));
   // The server may have logged the player in already: only a closed connection ends that session.
   EXPECT_EQ(Session().Connection, 0);
   EXPECT_TRUE(server.ClientClosed());
@@ -293,7 +294,7 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsA
   EXPECT_EQ(*again, Concat({{3}, Text("anna"), Text(kSecretDigest), kVersion}));
   Collect(kLoginTask);
   server.Send(server_message::LoginAccepted(42, "anna", 0, 0, 0, 0));
-  ASSERT_TRUE(Until([] { return Shown(control::kProfileWindow); }));
+  ASSERT_TRUE(Until([] { return Shown(kProfileWindow); }));
   EXPECT_EQ(OwnProfile().id, 42);
   EXPECT_EQ(connects, 2);
 }
@@ -305,7 +306,7 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesAReusedConnectionToo) {
   ASSERT_TRUE(server.Receive());
   Collect(kLoginTask);
   server.Send(server_message::LoginRefused("wrong password"));
-  ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+  ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
   HandleControlEvent(129, u"Click");
   ASSERT_NE(Session().Connection, 0);
   EXPECT_FALSE(server.ClientClosed(100));
@@ -331,7 +332,7 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesAReusedConnectionToo) {
     ASSERT_TRUE(server.Receive());
     Collect(kLoginTask);
     server.Send(server_message::LoginRefused("wrong password"));
-    ASSERT_TRUE(Until([] { return Var(control::kProgressButton, u"Text") == "OK"; }));
+    ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
     HandleControlEvent(129, u"Click");
   }
   EXPECT_EQ(connects, 3);
@@ -356,7 +357,7 @@ TEST_F(LoginTasks, CancelAfterTheRegistrationWentOutClosesTheConnection) {
   ASSERT_TRUE(server.Accept());
   ASSERT_TRUE(server.Receive());
   Collect(kRegistrationTask);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Registering...");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Registering...");
   HandleControlEvent(129, u"Click");
   EXPECT_EQ(Session().Connection, 0);
   EXPECT_TRUE(server.ClientClosed());
@@ -387,8 +388,8 @@ TEST_F(LoginTasks, AFailedSendShowsConnectionFailed) {
   TcpAbort(Session().Connection);
   Login(u"anna", u"secret");
   Collect(kLoginTask);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Could not connect to the server.");
-  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Could not connect to the server.");
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "OK");
   EXPECT_EQ(connects, 0) << "the session's connection was used";
 }
 
@@ -398,12 +399,12 @@ TEST_F(LoginTasks, AServerThatNeverAnswersLeavesTheWindowWaitingUntilCancelled) 
   ASSERT_TRUE(server.Receive());
   Collect(kLoginTask);
   Pump(300);
-  EXPECT_EQ(Var(control::kProgressText, u"Text"), "Logging in...");
-  EXPECT_TRUE(Shown(control::kProgressWindow));
-  EXPECT_EQ(Var(control::kProgressButton, u"Text"), "Cancel");
+  EXPECT_EQ(Var(kProgressText, u"Text"), "Logging in...");
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "Cancel");
   HandleControlEvent(129, u"Click");
-  EXPECT_FALSE(Shown(control::kProgressWindow));
-  EXPECT_FALSE(Disabled(control::kOnlineWindow));
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_FALSE(Disabled(kOnlineWindow));
 }
 
 TEST_F(LoginTasks, APortOutsideItsRangeFailsWithoutAConnect) {
@@ -412,8 +413,8 @@ TEST_F(LoginTasks, APortOutsideItsRangeFailsWithoutAConnect) {
     Session().ServerPort = port;
     Login(u"anna", u"secret");
     Collect(kLoginTask);
-    EXPECT_EQ(Var(control::kProgressText, u"Text"), "Could not connect to the server.");
-    EXPECT_EQ(Var(control::kProgressButton, u"Text"), "OK");
+    EXPECT_EQ(Var(kProgressText, u"Text"), "Could not connect to the server.");
+    EXPECT_EQ(Var(kProgressButton, u"Text"), "OK");
     HandleControlEvent(129, u"Click");
   }
   EXPECT_EQ(connects, 0);
@@ -426,7 +427,7 @@ TEST_F(LoginTasks, StartingTheTutorialEndsALoginOnItsWay) {
   ASSERT_TRUE(held.WaitForArrival());
   ASSERT_TRUE(server.Accept());
   HandleControlEvent(87, u"Click");
-  EXPECT_FALSE(Shown(control::kProgressWindow));
+  EXPECT_FALSE(Shown(kProgressWindow));
   EXPECT_EQ(FindTask(kLoginTask), 0);
   held.Release();
   ASSERT_TRUE(Until([worker] { return IsTaskEndRequested(worker) == 0; }));

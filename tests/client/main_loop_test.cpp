@@ -10,6 +10,7 @@
 
 #include "client/client_session.h"
 #include "client/shell_platform.h"
+#include "gui/control_lifecycle.h"
 #include "platform/core/clock.h"
 #include "client/client_steps.h"
 #include "client/display.h"

@@ -22,6 +22,7 @@
 #include "client/resources.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/input_pass.h"
 #include "gui/graphic.h"
@@ -30,7 +31,6 @@
 #include "platform/core/utf.h"
 #include "platform/picture_decode.h"
 #include "platform/surface.h"
-#include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
@@ -130,17 +130,10 @@ std::string WindowOfSize(pid_t pid, long width, long height, std::chrono::millis
   return found;
 }
 
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
-
 TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
@@ -226,12 +219,9 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
 // slider runs 150 wide from (720, 407) over the five sizes a 1920 x 1080 screen offers (1200 x 675 ..
 // 1920 x 1080), and the apply button is 200 x 30 around (800, 667).
 TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClose) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   WriteFileBytes(data_folder + "Configuration.ini",
                  "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n"
@@ -336,11 +326,8 @@ void NoWait(int64_t) {}
 // What applying another window size does after the settings: the pictures and typefaces freed, the
 // surface closed, then the display set up again without the logo's wait.
 TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInterface) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  const ProgramSurroundings surroundings;
   std::string program_path = QV_PROGRAM_PATH;
   SetProgramFolder(dirname(program_path.data()));
   RecordingReportWindow report;

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -30,11 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 namespace sm = server_message;
-
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
 
 // Light pixels (every channel at least 200) in a rectangle of the window.
 int BrightIn(const std::string& window, int x0, int y0, int x1, int y1) {
@@ -52,16 +46,9 @@ int BrightIn(const std::string& window, int x0, int y0, int x1, int y1) {
 
 class Walk {
  public:
-  explicit Walk(std::string window) : window_(std::move(window)) {
-    const auto geometry = WindowGeometry(window_);
-    x_ = geometry.at("X");
-    y_ = geometry.at("Y");
-  }
+  explicit Walk(std::string window) : window_(std::move(window)) {}
   // A click at a point of the window's inner area (the design's coordinates at 1600 x 900).
-  void Click(int x, int y) const {
-    Shell("timeout 5 xdotool windowraise " + window_ + " mousemove " + std::to_string(x_ + x) + " " +
-          std::to_string(y_ + y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
-  }
+  void Click(int x, int y) const { ClickInWindow(window_, x, y); }
   void Type(const std::string& text) const {
     Shell("timeout 5 xdotool windowfocus --sync " + window_ + " type --delay 40 '" + text + "'");
   }
@@ -69,7 +56,6 @@ class Walk {
 
  private:
   std::string window_;
-  long x_ = 0, y_ = 0;
 };
 
 // Clicks the point until the server receives a message, at most for the time; the message.
@@ -93,12 +79,9 @@ int HandCardX(int index, int count) {
 constexpr int kHandY = 792;
 
 TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   TestServer server;
   WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
                  "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +

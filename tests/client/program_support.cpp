@@ -92,6 +92,11 @@ void ClickInWindow(const std::string& window, int x, int y) {
   const auto left = geometry.find("X");
   const auto top = geometry.find("Y");
   if (left == geometry.end() || top == geometry.end()) return;
-  Shell("timeout 5 xdotool mousemove " + std::to_string(left->second + x) + " " + std::to_string(top->second + y) +
-        " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
+  Shell("timeout 10 xdotool windowraise " + window + " mousemove " + std::to_string(left->second + x) + " " +
+        std::to_string(top->second + y) + " sleep 0.25 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
+}
+
+bool DisplayOrXdotoolMissing() {
+  const char* display = std::getenv("DISPLAY");
+  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/private_display.h"
+#include "tests/client/client_test_support.h"
+
 // The standard output of a shell command.
 std::string Shell(const std::string& command);
 
@@ -38,8 +41,26 @@ std::string FindWindowOf(pid_t pid, const std::string& title, std::chrono::milli
 // xdotool's geometry of a window: X, Y, WIDTH, HEIGHT.
 std::map<std::string, long> WindowGeometry(const std::string& window);
 
-// A click of the left button at a point of the window's inner area, with pauses between the move, the
-// press and the release so that the program's passes see each of them.
+// What the end-to-end tests run the program in: a virtual display of its own (the caller's when none
+// can be started), sound through OpenAL's null driver, and an empty temporary folder as APPDATA, where
+// the program reads and writes its configuration. Everything is restored when it goes.
+struct ProgramSurroundings {
+  PrivateDisplay own_display;
+  ScopedEnvironment display{"DISPLAY",
+                            own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str()};
+  ScopedEnvironment audio{"ALSOFT_DRIVERS", "null"};
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+};
+
+// Whether the end-to-end tests cannot run here: no display, or no xdotool to drive it.
+bool DisplayOrXdotoolMissing();
+
+// The one click of the end-to-end tests: the left button at a point of the window's inner area. The
+// window is raised first (another may lie over it), the pointer rests long enough for a frame to see it
+// there, and the press and the release are paused so that the program's passes see each of them. The
+// window's place is read on every click, and xdotool gets 10 s on a loaded machine; when the place
+// cannot be read nothing is clicked.
 void ClickInWindow(const std::string& window, int x, int y);
 
 // Polls until the condition holds or the limit has passed (frames need time to show what the program

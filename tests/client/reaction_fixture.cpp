@@ -12,6 +12,7 @@
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
 #include "gui/host_functions.h"

@@ -7,10 +7,11 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
+#include "game/interface_numbers.h"
 #include "gui/control.h"
 #include "gui/control_events.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/input_pass.h"
 #include "gui/input_state.h"
 #include "platform/window.h"
@@ -40,7 +41,7 @@ std::vector<int64_t> HandleQueue() {
 }
 
 TEST_F(BuiltInterface, TypingGoesOnHarmlesslyAfterALanguagePreviewRebuiltEverything) {
-  SetControlHidden(control::kOnlineWindow, 0);
+  SetControlHidden(kOnlineWindow, 0);
   SetActiveControl(113);
   Type(u"ann");
   ASSERT_EQ(Var(113, u"Text"), "ann");
@@ -57,7 +58,7 @@ TEST_F(BuiltInterface, TypingGoesOnHarmlesslyAfterALanguagePreviewRebuiltEveryth
   EXPECT_EQ(Var(86, u"Title"), "Hauptmenü") << "built again in German";
   EXPECT_TRUE(Shown(46));
   EXPECT_EQ(Var(50, u"State"), "1");
-  EXPECT_FALSE(Shown(control::kOnlineWindow));
+  EXPECT_FALSE(Shown(kOnlineWindow));
   EXPECT_EQ(CurrentInput().EditedControl, nullptr);
 
   // Typing on reaches no control, and frames go on over the new interface.
@@ -83,11 +84,11 @@ TEST_F(BuiltInterface, ARebuildDropsTheRestOfThePassesEvents) {
   FireControlEvent(*online, *NamedEvent(*online->type, u"Click"));
   EXPECT_EQ(HandleQueue(), (std::vector<int64_t>{46}));
   EXPECT_EQ(Var(86, u"Title"), "Main menu");
-  EXPECT_FALSE(Shown(control::kOnlineWindow)) << "the click of the freed button did not run";
+  EXPECT_FALSE(Shown(kOnlineWindow)) << "the click of the freed button did not run";
 }
 
 TEST_F(BuiltInterface, ReturnOutsideTheLobbyNeitherSendsNorTakesTheFocus) {
-  SetControlHidden(control::kOnlineWindow, 0);
+  SetControlHidden(kOnlineWindow, 0);
   SetActiveControl(113);
   Type(u"ann");
   SetControlVariable(39, u"Text", u"left over");
@@ -100,28 +101,28 @@ TEST_F(BuiltInterface, ReturnOutsideTheLobbyNeitherSendsNorTakesTheFocus) {
 }
 
 TEST_F(BuiltInterface, ReturnInTheLobbySendsTheChatLineAndKeepsTheFocus) {
-  SetControlHidden(control::kChatWindow, 0);
-  SetActiveControl(control::kChatInput);
+  SetControlHidden(kChatWindow, 0);
+  SetActiveControl(kChatInput);
   Type(u"hello");
   Pass(kWindowKeyDown, -1, -1, 13);
   // Offline the line is echoed into the chat.
-  EXPECT_EQ(ItemText(control::kChatList, 0), "hello\t");
-  EXPECT_EQ(Var(control::kChatInput, u"Text"), "");
-  EXPECT_EQ(CurrentInput().EditedControl, GetControl(control::kChatInput));
+  EXPECT_EQ(ItemText(kChatList, 0), "hello\t");
+  EXPECT_EQ(Var(kChatInput, u"Text"), "");
+  EXPECT_EQ(CurrentInput().EditedControl, GetControl(kChatInput));
 }
 
 TEST_F(BuiltInterface, TheOfflineChatKeepsItsLastTwentyLinesAndScrollsToTheEnd) {
-  SetControlHidden(control::kChatWindow, 0);
+  SetControlHidden(kChatWindow, 0);
   for (int i = 1; i <= 21; ++i) {
-    SetControlVariable(control::kChatInput, u"Text", u"line " + std::u16string(1, u'a' + (i - 1) % 26));
-    HandleControlEvent(control::kChatSendButton, u"Click");
+    SetControlVariable(kChatInput, u"Text", u"line " + std::u16string(1, u'a' + (i - 1) % 26));
+    HandleControlEvent(kChatSendButton, u"Click");
   }
-  EXPECT_EQ(ItemCount(control::kChatList), 20);
-  EXPECT_EQ(ItemText(control::kChatList, 0), "line b\t") << "the first line went";
-  EXPECT_EQ(ItemText(control::kChatList, 19), "line u\t");
+  EXPECT_EQ(ItemCount(kChatList), 20);
+  EXPECT_EQ(ItemText(kChatList, 0), "line b\t") << "the first line went";
+  EXPECT_EQ(ItemText(kChatList, 19), "line u\t");
   // 20 rows in a list 100 high showing 5 rows of 20: scrolled by 15.
-  ASSERT_EQ(Var(control::kChatList, u"Height"), "100");
-  EXPECT_EQ(Var(control::kChatList, u"Scroll"), "15");
+  ASSERT_EQ(Var(kChatList, u"Height"), "100");
+  EXPECT_EQ(Var(kChatList, u"Scroll"), "15");
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 
 #include "platform/picture_decode.h"
 #include "platform/png_writer.h"
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -36,11 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
 
 struct Rect {
   int x0, y0, x1, y1;
@@ -96,25 +90,6 @@ int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   }
   return count;
 }
-
-// The pointer, in the window's inner coordinates.
-class Pointer {
- public:
-  explicit Pointer(std::string window) : window_(std::move(window)) {
-    const auto geometry = WindowGeometry(window_);
-    x_ = geometry.at("X");
-    y_ = geometry.at("Y");
-  }
-  // The pointer rests on the point long enough for a frame to see it there, then presses and releases.
-  void Click(int x, int y) const {
-    Shell("timeout 10 xdotool mousemove " + std::to_string(x_ + x) + " " + std::to_string(y_ + y) +
-          " sleep 0.25 mousedown 1 sleep 0.1 mouseup 1");
-  }
-
- private:
-  std::string window_;
-  long x_ = 0, y_ = 0;
-};
 
 // ---- Where things are, for a window of 1600 x 900 -----------------------------------------------------
 
@@ -178,7 +153,7 @@ const Page kCourse[] = {
 class TutorialWalk {
  public:
   TutorialWalk(std::string window, int width, int height)
-      : window_(std::move(window)), pointer_(window_), width_(width), height_(height) {}
+      : window_(std::move(window)), width_(width), height_(height) {}
 
   Shot Now() const {
     Shot shot;
@@ -211,20 +186,20 @@ class TutorialWalk {
       switch (page.move) {
         case Move::kNext:
           if (!Eventually([&] { return Now().Bright(kNextCaption) > 60; }, 5s)) continue;
-          pointer_.Click(kNextButton.x, kNextButton.y);
+          Click(kNextButton.x, kNextButton.y);
           look = 10s;
           break;
         case Move::kCard:
         case Move::kSmash: {
           const Point card = HandCard(page.index, page.count, width_, height_);
-          pointer_.Click(card.x, card.y);
+          Click(card.x, card.y);
           if (page.move == Move::kSmash && Eventually([&] { return Now().Bright(kSmashCaption) > 60; }, 1500ms))
-            pointer_.Click(kSmashButton.x, kSmashButton.y);
+            Click(kSmashButton.x, kSmashButton.y);
           break;
         }
-        case Move::kPick: pointer_.Click(kPickButton.x, kPickButton.y); break;
-        case Move::kAttack: pointer_.Click(kAttackButton.x, kAttackButton.y); break;
-        case Move::kVictory: pointer_.Click(kVictoryButton.x, kVictoryButton.y); break;
+        case Move::kPick: Click(kPickButton.x, kPickButton.y); break;
+        case Move::kAttack: Click(kAttackButton.x, kAttackButton.y); break;
+        case Move::kVictory: Click(kVictoryButton.x, kVictoryButton.y); break;
       }
       if (Eventually(changed, look)) return true;
     }
@@ -240,11 +215,12 @@ class TutorialWalk {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 
-  void ClickTutorialButton() const { pointer_.Click(kTutorialButton.x, kTutorialButton.y); }
+  void ClickTutorialButton() const { Click(kTutorialButton.x, kTutorialButton.y); }
 
  private:
+  void Click(int x, int y) const { ClickInWindow(window_, x, y); }
+
   std::string window_;
-  Pointer pointer_;
   int width_, height_;
 };
 
@@ -272,12 +248,9 @@ bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& 
 }
 
 TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  ScopedEnvironment audio("ALSOFT_DRIVERS", "null");
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   const std::string errors = folder.path() + "/stderr.txt";
   const auto started = Clock::now();
@@ -341,7 +314,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
 // music plays under everything, and the deal and the played card are far louder than the menu's music
 // alone ever is.
 TEST(TutorialProgram, CardsSoundOverTheMusic) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   PrivateDisplay own_display;
   ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
   TemporaryFolder folder;

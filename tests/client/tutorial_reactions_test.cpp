@@ -6,11 +6,11 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
-#include "client/control_numbers.h"
 #include "client/control_reactions.h"
 #include "client/offline_game.h"
 #include "game/cards.h"
 #include "game/game_interface.h"
+#include "game/interface_numbers.h"
 #include "game/match.h"
 #include "game/music.h"
 #include "gui/control.h"
@@ -55,8 +55,8 @@ TEST_F(TutorialReactions, StartTurnPagesPlayTheHighlightedCardAndLeave) {
   HandleControlEvent(87, u"Click");
   EXPECT_EQ(Session().TutorialStep, 1);
   EXPECT_EQ(CurrentMatch().id, -1);
-  EXPECT_TRUE(Shown(control::kTutorialWindow));
-  EXPECT_FALSE(Shown(control::kMainMenuWindow));
+  EXPECT_TRUE(Shown(kTutorialWindow));
+  EXPECT_FALSE(Shown(kMainMenuWindow));
   EXPECT_TRUE(Disabled(165)) << "not before the deal has run";
 
   RunUntilIdle();
@@ -91,9 +91,9 @@ TEST_F(TutorialReactions, StartTurnPagesPlayTheHighlightedCardAndLeave) {
   HandleControlEvent(164, u"Click");
   EXPECT_EQ(Session().TutorialStep, 0);
   EXPECT_EQ(CurrentMatch().id, 0);
-  EXPECT_TRUE(Shown(control::kMainMenuWindow));
-  EXPECT_FALSE(Shown(control::kTutorialWindow));
-  EXPECT_TRUE(Disabled(control::kLeaveMatchIcon));
+  EXPECT_TRUE(Shown(kMainMenuWindow));
+  EXPECT_FALSE(Shown(kTutorialWindow));
+  EXPECT_TRUE(Disabled(kLeaveMatchIcon));
   EXPECT_EQ(Report(), "");
 }
 

@@ -290,13 +290,13 @@ TEST_F(Movement, TheBannerFadesOutAndThePanelSlidesAway) {
   EXPECT_EQ(FindAnimatedValue(banner.intensity)->easing, &EaseLateSquare);
   EXPECT_EQ(FindAnimatedValue(banner.scale)->to, 3.0f);  // the scale is left alone
 
-  CreateAnimatedValue(kHintPanelValue, EaseSquare, 145);
+  CreateAnimatedValue(kHintSlideValue, EaseSquare, 145);
   HidePanelTween();
-  const AnimatedValue& panel = *FindAnimatedValue(kHintPanelValue);
+  const AnimatedValue& panel = *FindAnimatedValue(kHintSlideValue);
   EXPECT_EQ(panel.to, -200);
   EXPECT_EQ(panel.end - panel.start, 500);
   EXPECT_EQ(panel.easing, &EaseSquare);
-  FreeAnimatedValue(kHintPanelValue);
+  FreeAnimatedValue(kHintSlideValue);
 }
 
 }  // namespace

@@ -54,14 +54,14 @@ inline Windows& ShownWindows() {
 inline GameInterface ChooserInterface() {
   GameInterface table;
   table.show_control = [](int64_t control) {
-    if (control == kPickWindow) ShownWindows().pick_shown = true;
+    if (control == kCardChoiceWindow) ShownWindows().pick_shown = true;
   };
   table.hide_control = [](int64_t control) {
-    if (control == kPickWindow) ShownWindows().pick_shown = false;
+    if (control == kCardChoiceWindow) ShownWindows().pick_shown = false;
   };
   table.set_control_value = [](int64_t control, int64_t value) {
-    if (control == kPickFirstCard) ShownWindows().first = value;
-    if (control == kPickSecondCard) ShownWindows().second = value;
+    if (control == kCardChoiceFirst) ShownWindows().first = value;
+    if (control == kCardChoiceSecond) ShownWindows().second = value;
   };
   return table;
 }

@@ -251,7 +251,7 @@ TEST_F(Dealing, StartingAMatchClearsTheLastOneAndResetsItsWindowsAndMusic) {
   match.mission.factor = 3;
   match.mission.cards.push_back(DeckDefinition(1));
   Stack(4).three_stack_owner = 1;
-  Fake().shown = {kAttackWindow, kResultWindow, kPickWindow};
+  Fake().shown = {kAttackWindow, kResultWindow, kCardChoiceWindow};
   Fake().variables[{146, u"Text2"}] = u"+ 7";
   int64_t leftover = ScheduleStep(DealTableCardTask, 5000, {});
 
@@ -286,7 +286,7 @@ TEST_F(Dealing, ResettingEmptiesTheMatchEndsItsStepsAndHidesItsWindows) {
   Match& match = CurrentMatch();
   match.turn_deadline = 12345;
   match.state = MatchState::WaitForHandCard;
-  Fake().shown = {kPickWindow, kMissionWindow, kTutorialWindow};
+  Fake().shown = {kCardChoiceWindow, kMissionWindow, kTutorialWindow};
   ResetMatch();
   EXPECT_EQ(CountTasks(-1), 0);
   EXPECT_TRUE(match.cards.empty());

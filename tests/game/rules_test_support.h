@@ -82,13 +82,13 @@ class RulesTest : public game_test::GameTest {
     CurrentMatch().id = -1;
     game_test::LoadAllGameSounds(sound);
     // The interface's mission and hint window positions.
-    CreateAnimatedValue(kMissionPanelValue, nullptr, 0.0f);
-    CreateAnimatedValue(kHintPanelValue, nullptr, -200.0f);
+    CreateAnimatedValue(kMissionSlideValue, nullptr, 0.0f);
+    CreateAnimatedValue(kHintSlideValue, nullptr, -200.0f);
   }
   void TearDown() override {
     FreeTask(-1);
-    FreeAnimatedValue(kMissionPanelValue);
-    FreeAnimatedValue(kHintPanelValue);
+    FreeAnimatedValue(kMissionSlideValue);
+    FreeAnimatedValue(kHintSlideValue);
     SetGameInterface(GameInterface{});
     SetPickCandidateProcedure(nullptr);
     GameTest::TearDown();

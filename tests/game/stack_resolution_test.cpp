@@ -68,12 +68,12 @@ TEST_F(Resolving, ACardOnTwoDifferentTableCardsNeedsAPick) {
     SetPickCandidateProcedure(row.computer_chooser ? ChooseRemembered : nullptr);
     int64_t player = row.current_player;
     EXPECT_EQ(Resolve(player) == 0, row.waits);
-    EXPECT_EQ(Fake().Shown(kPickWindow), row.window);
+    EXPECT_EQ(Fake().Shown(kCardChoiceWindow), row.window);
     if (row.window) {
-      EXPECT_EQ(Fake().values[kPickFirstCard], first->card_id);
-      EXPECT_EQ(Fake().values[kPickSecondCard], second->card_id);
-      EXPECT_EQ(Fake().Variable(kPickFirstCard, u"Image"), u"-1") << "a card without a picture";
-      EXPECT_EQ(Fake().Variable(kPickButton, u"Text"), u"pick");
+      EXPECT_EQ(Fake().values[kCardChoiceFirst], first->card_id);
+      EXPECT_EQ(Fake().values[kCardChoiceSecond], second->card_id);
+      EXPECT_EQ(Fake().Variable(kCardChoiceFirst, u"Image"), u"-1") << "a card without a picture";
+      EXPECT_EQ(Fake().Variable(kCardChoiceSecondButton, u"Text"), u"pick");
     }
     if (row.waits) {
       EXPECT_EQ(Stack(2).cards.size(), 3u);
@@ -107,7 +107,7 @@ TEST_F(Resolving, TwoEqualTableCardsNeedNoPick) {
   CardInstance* second = Put(Stack(0), five);
   CardInstance* played = Put(Stack(0), Soldier(5), 1);
   EXPECT_EQ(Resolve(0), 1);
-  EXPECT_FALSE(Fake().Shown(kPickWindow));
+  EXPECT_FALSE(Fake().Shown(kCardChoiceWindow));
   EXPECT_EQ(Stack(0).cards, (std::vector<CardInstance*>{first}));
   EXPECT_EQ(Player(0).soldiers.cards, (std::vector<CardInstance*>{played, second}));
 }
@@ -220,7 +220,7 @@ TEST_F(Hints, EveryCardTheLocalPlayerCapturesShufflesTheHintsAndShowsOneThatHold
   EXPECT_TRUE(HintShowsCard(*shown, *FindCardDefinition(u"2O")));
   EXPECT_NE(title, u"officer power") << "not with fewer than five officers";
   EXPECT_EQ(Fake().Variable(kHintText, u"Text"), u"hint " + title);
-  EXPECT_FLOAT_EQ(FindAnimatedValue(kHintPanelValue)->to, 145.0f) << "the hint window slides in";
+  EXPECT_FLOAT_EQ(FindAnimatedValue(kHintSlideValue)->to, 145.0f) << "the hint window slides in";
   int64_t next = RandomUpTo(1000000);
   EXPECT_EQ(next, NextAfter(5, 2 * 9)) << "two captured cards, nine numbers each";
 }

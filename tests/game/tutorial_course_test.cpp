@@ -167,13 +167,13 @@ TEST_F(TutorialCourse, TheFixedDealPlaysAsTheTutorialExplainsIt) {
   PlayLocal(9);
   Page(9);
   Settle();
-  EXPECT_TRUE(Fake().Shown(kPickWindow));
-  EXPECT_EQ(Fake().values[kPickFirstCard], 38);
-  EXPECT_EQ(Fake().values[kPickSecondCard], 37);
+  EXPECT_TRUE(Fake().Shown(kCardChoiceWindow));
+  EXPECT_EQ(Fake().values[kCardChoiceFirst], 38);
+  EXPECT_EQ(Fake().values[kCardChoiceSecond], 37);
   EXPECT_EQ(Ids(Stack(0)), (std::vector<int64_t>{38, 37, 40}));
 
   // 9: the first card (10K) is picked: 10, 10K, 3H and 3K are captured.
-  Fake().shown.erase(kPickWindow);
+  Fake().shown.erase(kCardChoiceWindow);
   Stack(0).cards[1]->stays = 1;
   ScheduleStep(ResolveStacksTask, 0, {match.current_player});
   Page(10);

@@ -380,11 +380,11 @@ TEST_F(Tutorial, MovesAStepDoesNotOfferAreIgnored) {
   play_until(9);
   // Only the first card of the pick window: its second button is disabled, and choosing the second
   // card anyway leaves the question open.
-  EXPECT_TRUE(Disabled(kPickButton));
+  EXPECT_TRUE(Disabled(kCardChoiceSecondButton));
   EXPECT_FALSE(Pick(45));
-  HideGameControl(kPickWindow);
-  ChooseCardLocally(GameControlValue(kPickSecondCard));
-  EXPECT_TRUE(Shown(kPickWindow));
+  HideGameControl(kCardChoiceWindow);
+  ChooseCardLocally(GameControlValue(kCardChoiceSecond));
+  EXPECT_TRUE(Shown(kCardChoiceWindow));
   EXPECT_EQ(CountTasks(-1), 0);
   EXPECT_EQ(Step(), 9);
   Act(9);

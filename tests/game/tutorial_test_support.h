@@ -170,9 +170,9 @@ class TutorialTest : public rules_test::RulesTest {
   // A button of a window fires only while the window is shown and the button enabled.
   bool Usable(int64_t window, int64_t button) const { return Shown(window) && !Disabled(button); }
   bool Pick(int64_t button) {
-    if (!Usable(kPickWindow, button)) return false;
-    HideGameControl(kPickWindow);
-    ChooseCardLocally(GameControlValue(button == 44 ? kPickFirstCard : kPickSecondCard));
+    if (!Usable(kCardChoiceWindow, button)) return false;
+    HideGameControl(kCardChoiceWindow);
+    ChooseCardLocally(GameControlValue(button == 44 ? kCardChoiceFirst : kCardChoiceSecond));
     return true;
   }
   bool Smash(int64_t button) {

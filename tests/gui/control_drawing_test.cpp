@@ -9,6 +9,8 @@
 
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 #include "gui/design_resources.h"
 #include "gui/text.h"
 #include "platform/core/utf.h"

@@ -7,7 +7,9 @@
 
 #include "gui/control.h"
 #include "gui/control_events.h"
+#include "gui/control_lifecycle.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/input_state.h"
 #include "tests/gui/control_fixture.h"
 

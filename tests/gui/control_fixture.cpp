@@ -2,6 +2,7 @@
 #include "tests/gui/control_fixture.h"
 
 #include "gui/control.h"
+#include "gui/control_variables.h"
 #include "gui/host_functions.h"
 #include "script/function_registry.h"
 #include "script/library_table.h"

@@ -3,6 +3,8 @@
 #include "gui/control_type.h"
 
 #include "gui/design_resources.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 #include "script/evaluate.h"
 #include "script/variables.h"
 #include "tests/gui/design_fixture.h"

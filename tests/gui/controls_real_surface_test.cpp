@@ -18,6 +18,8 @@
 
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"

@@ -3,6 +3,8 @@
 #include "gui/design_file.h"
 
 #include "gui/control.h"
+#include "gui/control_lifecycle.h"
+#include "gui/control_variables.h"
 #include "gui/design_resources.h"
 #include "platform/core/paths.h"
 #include "script/evaluate.h"

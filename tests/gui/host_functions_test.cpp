@@ -4,6 +4,7 @@
 
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_lifecycle.h"
 #include "script/evaluate.h"
 #include "script/function_registry.h"
 #include "script/library_table.h"

@@ -10,6 +10,7 @@
 
 #include "gui/control.h"
 #include "gui/control_drawing.h"
+#include "gui/control_lifecycle.h"
 #include "gui/text_editing.h"
 #include "tests/gui/control_fixture.h"
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/control_lifecycle.h"
 #include "gui/control_type.h"
+#include "gui/control_variables.h"
 #include "gui/text_editing.h"
 #include "script/evaluate.h"
 #include "script/script.h"

@@ -1,17 +1,63 @@
-// A control's frame and containers, and items: frames linked to their owner's.
+// Creating and freeing controls and items: a control's frame and containers, items' frames linked to
+// their owner's, and freeing with everything below.
+//
+// CreateControl: type by name -> number check -> free the old control of that number -> new record
+// in the registry -> append to the top container -> InitControl (frame, containers, Visible state).
+// FreeControl: forget references -> children -> items -> out of its container -> out of the registry.
 //
 // Parameter texts are compiled against copies of the type's map and frame, so a text that declares a
 // name changes no type: every control of a type keeps the same slots, and item links stay aligned.
+#include "gui/control_lifecycle.h"
+
 #include <algorithm>
 
-#include "gui/control.h"
 #include "gui/control_events.h"
-#include "gui/control_type.h"
 #include "gui/control_registry.h"
+#include "gui/control_type.h"
+#include "gui/design_state.h"
 #include "script/evaluate.h"
 #include "script/variables.h"
 
 namespace {
+
+Registry<Control>& Controls() { return ControlRegistry(); }
+
+void Append(ControlContainer& container, Control* control) {
+  container.controls.push_back(control);
+  ++container.changes;
+  control->container = &container;
+}
+
+void Detach(Control& control) {
+  if (control.container == nullptr) return;
+  auto& list = control.container->controls;
+  auto it = std::find(list.begin(), list.end(), &control);
+  if (it != list.end()) {
+    list.erase(it);
+    ++control.container->changes;
+  }
+  control.container = nullptr;
+}
+
+void FreeAll(ControlContainer* container);
+
+void FreeRecord(Control* control) {
+  ForgetControlReferences(*control);
+  DesignState& design = CurrentDesign();
+  if (design.tooltip_control == control) design.tooltip_control = nullptr;
+  FreeAll(control->children.get());
+  FreeAll(control->items.get());
+  // A walk may still hold these containers: they stay, empty and ownerless.
+  if (control->children) control->children->owner = nullptr;
+  if (control->items) control->items->owner = nullptr;
+  Detach(*control);
+  Controls().Remove(control->number);
+}
+
+void FreeAll(ControlContainer* container) {
+  if (container == nullptr) return;
+  while (!container->controls.empty()) FreeRecord(container->controls.back());
+}
 
 constexpr int64_t kParameterFlags = kCompileReserved | kCompileParentMapCopy | kCompileParentFrameCopy;
 
@@ -59,6 +105,41 @@ Control* InitControl(Control& control, ControlType& type, std::u16string_view pa
   return &control;
 }
 
+Control* CreateControl(int64_t number, std::u16string_view type_name, std::u16string_view parameters) {
+  ControlType* type = FindControlType(type_name);
+  if (type == nullptr || !Registry<Control>::IsCreatableNumber(number)) return nullptr;
+  // The old control goes first, with everything that refers to it.
+  if (number != kNewNumber) FreeControl(number);
+  auto record = std::make_unique<Control>();
+  Control* control = record.get();
+  control->number = Controls().Add(number, std::move(record));
+  Append(*CurrentContextStack().containers.back(), control);
+  return InitControl(*control, *type, parameters);
+}
+
+Control* CreateDetachedControl(ControlType& type, std::u16string_view parameters) {
+  auto record = std::make_unique<Control>();
+  Control* control = record.get();
+  control->number = Controls().Add(kNewNumber, std::move(record));
+  return InitControl(*control, type, parameters);
+}
+
+void FreeControl(int64_t number) {
+  if (Control* control = GetControl(number)) FreeRecord(control);
+}
+
+void FreeChildControls(int64_t number) {
+  if (number == -1) {
+    FreeAll(&RootContainer());
+    return;
+  }
+  if (Control* control = GetControl(number)) FreeAll(control->children.get());
+}
+
+void FreeItems(int64_t number) {
+  if (Control* control = GetControl(number)) FreeAll(control->items.get());
+}
+
 int64_t AddItem(int64_t number, int64_t position, std::u16string_view parameters) {
   Control* owner = GetControl(number);
   if (owner == nullptr || !owner->items || !owner->type->item_design) return -1;
@@ -82,25 +163,6 @@ int64_t AddItem(int64_t number, int64_t position, std::u16string_view parameters
   return static_cast<int64_t>(at);
 }
 
-Control* GetItem(int64_t number, int64_t index) {
-  Control* owner = GetControl(number);
-  if (owner == nullptr || !owner->items || index < 0 || static_cast<uint64_t>(index) >= owner->items->controls.size())
-    return nullptr;
-  return owner->items->controls[static_cast<size_t>(index)];
-}
-
 void RemoveItem(int64_t number, int64_t index) {
   if (Control* item = GetItem(number, index)) FreeControl(item->number);
-}
-
-int64_t ItemCount(int64_t number) {
-  Control* owner = GetControl(number);
-  return owner && owner->items ? static_cast<int64_t>(owner->items->controls.size()) : 0;
-}
-
-int64_t ItemIndexOf(const Control& control) {
-  if (control.owner == nullptr || control.container == nullptr) return -1;
-  const auto& list = control.container->controls;
-  auto it = std::find(list.begin(), list.end(), &control);
-  return it == list.end() ? -1 : static_cast<int64_t>(it - list.begin());
 }
