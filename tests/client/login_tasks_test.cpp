@@ -134,6 +134,15 @@ class LoginTasks : public BuiltInterface {
     RunTasksAndCollect();
     EXPECT_EQ(FindTask(task), 0) << "collected and freed";
   }
+  // A login the server refuses, on a new connection that stays open for the next login; true once the
+  // progress window offers its "OK".
+  bool RefusedLogin() {
+    Login(u"anna", u"wrong");
+    if (!server.Accept() || !server.Receive()) return false;
+    Collect(kLoginTask);
+    server.Send(server_message::LoginRefused("wrong password"));
+    return Until([] { return Var(kProgressButton, u"Text") == "OK"; });
+  }
 };
 
 TEST_F(LoginTasks, TheLoginSendsNameDigestAndVersionAndItsReplyOpensTheLobby) {
@@ -222,12 +231,7 @@ TEST_F(LoginTasks, RegistrationThenValidationWithTheCodeTheServerSent) {
 }
 
 TEST_F(LoginTasks, ARefusedLoginShowsTheReasonAndTheNextLoginReusesTheConnection) {
-  Login(u"anna", u"wrong");
-  ASSERT_TRUE(server.Accept());
-  ASSERT_TRUE(server.Receive());
-  Collect(kLoginTask);
-  server.Send(server_message::LoginRefused("wrong password"));
-  ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
+  ASSERT_TRUE(RefusedLogin());
   const int64_t connection = Session().Connection;
 
   HandleControlEvent(129, u"Click");
@@ -301,12 +305,7 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsA
 
 TEST_F(LoginTasks, CancelAfterTheSendClosesAReusedConnectionToo) {
   // A refused login leaves the connection open for the next one; its "ok" cancels nothing.
-  Login(u"anna", u"wrong");
-  ASSERT_TRUE(server.Accept());
-  ASSERT_TRUE(server.Receive());
-  Collect(kLoginTask);
-  server.Send(server_message::LoginRefused("wrong password"));
-  ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
+  ASSERT_TRUE(RefusedLogin());
   HandleControlEvent(129, u"Click");
   ASSERT_NE(Session().Connection, 0);
   EXPECT_FALSE(server.ClientClosed(100));
@@ -327,12 +326,7 @@ TEST_F(LoginTasks, CancelAfterTheSendClosesAReusedConnectionToo) {
     EXPECT_EQ(Session().Connection, 0);
     EXPECT_TRUE(server.ClientClosed());
     // Starts the next round on a fresh connection, refused again to keep it.
-    Login(u"anna", u"wrong");
-    ASSERT_TRUE(server.Accept());
-    ASSERT_TRUE(server.Receive());
-    Collect(kLoginTask);
-    server.Send(server_message::LoginRefused("wrong password"));
-    ASSERT_TRUE(Until([] { return Var(kProgressButton, u"Text") == "OK"; }));
+    ASSERT_TRUE(RefusedLogin());
     HandleControlEvent(129, u"Click");
   }
   EXPECT_EQ(connects, 3);
