@@ -1,4 +1,4 @@
-// The real program as a child process, and its window through xdotool.
+// The real program as a child process, and its window through xdotool and what it shows.
 #include "tests/client/program_support.h"
 
 #include <fcntl.h>
@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include "tests/client/window_capture.h"
 
 extern char** environ;
 
@@ -94,6 +97,18 @@ void ClickInWindow(const std::string& window, int x, int y) {
   if (left == geometry.end() || top == geometry.end()) return;
   Shell("timeout 10 xdotool windowraise " + window + " mousemove " + std::to_string(left->second + x) + " " +
         std::to_string(top->second + y) + " sleep 0.25 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
+}
+
+int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level) {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  if (window.empty() || !CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return -1;
+  const auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; };
+  if (at(5, 5)[0] == 0xE0 && at(5, 5)[1] == 0xE0 && at(5, 5)[2] == 0xE0) return -1;
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += at(x, y)[0] >= level && at(x, y)[1] >= level && at(x, y)[2] >= level;
+  return count;
 }
 
 bool DisplayOrXdotoolMissing() {

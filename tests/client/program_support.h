@@ -51,6 +51,10 @@ struct ProgramSurroundings {
   ScopedEnvironment audio{"ALSOFT_DRIVERS", "null"};
   TemporaryFolder folder;
   ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+
+  // The program's configuration file in the folder, and the file the tests give its standard error.
+  std::string Configuration() const { return folder.path() + "/Halvenmark/Quorvel/Configuration.ini"; }
+  std::string Errors() const { return folder.path() + "/stderr.txt"; }
 };
 
 // Whether the end-to-end tests cannot run here: no display, or no xdotool to drive it.
@@ -62,6 +66,11 @@ bool DisplayOrXdotoolMissing();
 // window's place is read on every click, and xdotool gets 10 s on a loaded machine; when the place
 // cannot be read nothing is clicked.
 void ClickInWindow(const std::string& window, int x, int y);
+
+// Light pixels (every channel at least `level`) in the rectangle x0..x1, y0..y1 of the window now, once
+// it shows the interface; -1 while the window cannot be read, is smaller, or still shows the light grey
+// loading screen (all of it light: it would pass for any text).
+int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200);
 
 // Polls until the condition holds or the limit has passed (frames need time to show what the program
 // got, more on a loaded machine); the condition's last answer.

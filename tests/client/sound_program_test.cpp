@@ -1,5 +1,5 @@
-// The real program's sound, heard through OpenAL Soft's wave writer as its sound device, under a
-// virtual display of the test's own: with the default settings the main menu's music plays after the
+// The real program's sound, heard through OpenAL Soft's wave writer as its sound device, in the
+// end-to-end tests' surroundings: with the default settings the main menu's music plays after the
 // logo and follows the music volume slider; with sound switched off in the configuration the output
 // stays silent, and the settings window's sound switch (live, since a device exists) turns it on;
 // without a device the switch is greyed out and the player's setting is saved as it was.
@@ -8,40 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
 #include "tests/client/wave_output.h"
-#include "tests/client/window_capture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
-
-// Light pixels (every channel at least `level`) of a rectangle of the window now; -1 when the window
-// cannot be read or still shows the light grey loading screen (which would pass for any text).
-int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200) {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  if (window.empty() || !CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return -1;
-  const auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; };
-  if (at(5, 5)[0] == 0xE0 && at(5, 5)[1] == 0xE0 && at(5, 5)[2] == 0xE0) return -1;
-  int count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) count += at(x, y)[0] >= level && at(x, y)[1] >= level && at(x, y)[2] >= level;
-  return count;
-}
 
 // A 1600 x 900 window (board 1600 x 875 from y 25). The main menu's buttons are 200 x 30 around x 210,
 // its settings button at y 507 and quit at 557. The settings window is 500 x 480 around (800, 462): its
@@ -57,12 +35,12 @@ const char* kConfigurationStart = "\xEF\xBB\xBF\r\n[General]\r\nLanguage = Engli
 class SoundProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+    if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   }
 
   // Starts the program with the configuration's sound section and waits for its main menu.
   void Start(const std::string& sound_section) {
-    WriteFileBytes(data_folder_ + "Configuration.ini", kConfigurationStart + sound_section);
+    WriteFileBytes(surroundings_.Configuration(), kConfigurationStart + sound_section);
     program_ = std::make_unique<ProgramProcess>(errors_);
     ASSERT_GT(program_->pid(), 0);
     window_ = FindProgramWindow(program_->pid(), 30s);
@@ -102,14 +80,10 @@ class SoundProgram : public ::testing::Test {
     EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
   }
 
-  PrivateDisplay own_display_;
-  ScopedEnvironment display_{"DISPLAY",
-                             own_display_.name().empty() ? std::getenv("DISPLAY") : own_display_.name().c_str()};
-  TemporaryFolder folder_;
-  ScopedEnvironment appdata_{"APPDATA", folder_.path().c_str()};
-  WaveOutput output_{folder_.path()};
-  const std::string data_folder_ = folder_.path() + "/Halvenmark/Quorvel/";
-  const std::string errors_ = folder_.path() + "/stderr.txt";
+  ProgramSurroundings surroundings_;
+  // After the surroundings: the wave writer takes the place of their null sound driver.
+  WaveOutput output_{surroundings_.folder.path()};
+  const std::string errors_ = surroundings_.Errors();
   std::unique_ptr<ProgramProcess> program_;
   std::string window_;
 };
@@ -159,7 +133,7 @@ TEST_F(SoundProgram, WithoutADeviceTheSwitchIsGreyedOutAndThePlayersSettingIsKep
   EXPECT_GT(BrightNow(window_, 774, 487, 860, 508, 120), 40) << "no grey caption";
   Close();
   EXPECT_EQ(output_.FramesNow(), 0u);
-  const std::string saved = ReadFileBytes(data_folder_ + "Configuration.ini");
+  const std::string saved = ReadFileBytes(surroundings_.Configuration());
   EXPECT_NE(saved.find("[Sound]\r\nEnabled = 1\r\n"), std::string::npos) << saved;
 }
 
