@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
-#include "tests/client/window_capture.h"
 
 namespace {
 
@@ -30,19 +26,17 @@ struct ProgramRun {
 // Starts the program with `file` as its configuration, closes it as soon as its window is there.
 ProgramRun RunWithConfiguration(const std::string& file) {
   ProgramRun run;
-  PrivateDisplay own_display;
-  EXPECT_FALSE(own_display.name().empty()) << "Xvfb could not be started";
-  if (own_display.name().empty()) return run;
-  ScopedEnvironment display("DISPLAY", own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  const std::string path = folder.path() + "/Halvenmark/Quorvel/Configuration.ini";
+  const ProgramSurroundings surroundings;
+  EXPECT_FALSE(surroundings.own_display.name().empty()) << "Xvfb could not be started";
+  if (surroundings.own_display.name().empty()) return run;
+  const std::string path = surroundings.Configuration();
   WriteFileBytes(path, file);
 
-  ProgramProcess program(folder.path() + "/stderr.txt");
+  const std::string errors = surroundings.Errors();
+  ProgramProcess program(errors);
   EXPECT_GT(program.pid(), 0);
   const std::string window = FindProgramWindow(program.pid(), 15s);
-  EXPECT_FALSE(window.empty()) << ReadFileBytes(folder.path() + "/stderr.txt");
+  EXPECT_FALSE(window.empty()) << ReadFileBytes(errors);
   if (!window.empty()) {
     auto geometry = WindowGeometry(window);
     run.width = geometry["WIDTH"];
@@ -51,18 +45,13 @@ ProgramRun RunWithConfiguration(const std::string& file) {
     run.exit_code = program.WaitForExit(15s);
   }
   run.saved = ReadFileBytes(path);
-  run.errors = ReadFileBytes(folder.path() + "/stderr.txt");
+  run.errors = ReadFileBytes(errors);
   return run;
-}
-
-bool NeedsDisplayTools() {
-  return !std::getenv("DISPLAY") || !*std::getenv("DISPLAY") ||
-         std::system("command -v xdotool >/dev/null 2>&1") != 0;
 }
 
 // What a Linux editor writes: UTF-8 without a byte-order mark, LF line ends.
 TEST(ConfigurationProgram, Utf8NameWithoutMarkSurvivesStartAndClose) {
-  if (NeedsDisplayTools()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramRun run = RunWithConfiguration("[General]\nLoginName = J\xC3\xBCrgen\nServerPort = 7100\n");
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.saved.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos) << run.saved;
@@ -70,7 +59,7 @@ TEST(ConfigurationProgram, Utf8NameWithoutMarkSurvivesStartAndClose) {
 }
 
 TEST(ConfigurationProgram, FileFollowedByTenMegabytesOfCommentsKeepsItsSettings) {
-  if (NeedsDisplayTools()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string file = "[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
   const std::string comment = "; notes kept by hand, line after line, to make the file large\r\n";
   while (file.size() < 10'000'000) file += comment;
@@ -85,7 +74,7 @@ TEST(ConfigurationProgram, FileFollowedByTenMegabytesOfCommentsKeepsItsSettings)
 
 // A file too large to be a settings file is not read, and closing leaves it as it was.
 TEST(ConfigurationProgram, FileItCannotReadIsLeftAsItWas) {
-  if (NeedsDisplayTools()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string file = "[General]\r\nServerPort = 7100\r\n";
   file += std::string(20 << 20, ';');
   const ProgramRun run = RunWithConfiguration(file);
@@ -95,35 +84,16 @@ TEST(ConfigurationProgram, FileItCannotReadIsLeftAsItWas) {
   EXPECT_NE(run.errors.find("the settings were not saved"), std::string::npos) << run.errors;
 }
 
-// Light pixels (every channel at least 200) in a rectangle of the window now, once it shows the
-// interface rather than the light grey loading screen; -1 before.
-int BrightNow(const std::string& window, int x0, int y0, int x1, int y1) {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  if (!CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return -1;
-  const auto at = [&](int x, int y, int channel) {
-    return rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3 + channel];
-  };
-  if (at(5, 5, 0) == 0xE0 && at(5, 5, 1) == 0xE0 && at(5, 5, 2) == 0xE0) return -1;
-  int count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) count += at(x, y, 0) >= 200 && at(x, y, 1) >= 200 && at(x, y, 2) >= 200 ? 1 : 0;
-  return count;
-}
-
 // At 1600 x 900 the main menu's settings button is around (210, 507) and its quit caption in
 // (110..310, 549..566); the settings window's apply button is around (800, 667). The progress window
 // is 600 x 120 around (800, 462): its text on the line around y 437, its button around (800, 482).
 TEST(ConfigurationProgram, ApplyThatCannotSaveSaysSoInTheProgressWindow) {
-  if (NeedsDisplayTools()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ASSERT_FALSE(own_display.name().empty()) << "Xvfb could not be started";
-  ScopedEnvironment display("DISPLAY", own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  const std::string path = folder.path() + "/Halvenmark/Quorvel/Configuration.ini";
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  ASSERT_FALSE(surroundings.own_display.name().empty()) << "Xvfb could not be started";
+  const std::string path = surroundings.Configuration();
   WriteFileBytes(path, "[General]\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n");
-  const std::string errors = folder.path() + "/stderr.txt";
+  const std::string errors = surroundings.Errors();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
   const std::string window = FindProgramWindow(program.pid(), 20s);
