@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -21,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool NeedsDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;
-}
 
 // A copy of the program in a folder of its own, beside a data tree that links to the shipped files
 // except those left out (paths below Resources). The program finds its data beside itself, so this
@@ -47,26 +40,21 @@ class ProgramBesideData {
     fs::permissions(program(), fs::perms::owner_all, fs::perm_options::add);
   }
   std::string program() const { return folder_.path() + "/quorvel"; }
-  std::string data_folder() const { return folder_.path() + "/Halvenmark/Quorvel/"; }
-  std::string errors() const { return folder_.path() + "/stderr.txt"; }
-  const std::string& path() const { return folder_.path(); }
 
  private:
   TemporaryFolder folder_;
 };
 
 TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
   ProgramBesideData copy({"Cards/Cards.xml"});
-  ScopedEnvironment appdata("APPDATA", copy.path().c_str());
-  ProgramProcess program(copy.errors(), copy.program());
+  ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
   // The report comes up over the program's window, its text drawn dark on white.
   const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
-  ASSERT_FALSE(report.empty()) << ReadFileBytes(copy.errors());
+  ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
   EXPECT_FALSE(FindProgramWindow(program.pid(), 1s).empty());
   EXPECT_TRUE(Eventually([&] {
     std::vector<uint8_t> rgb;
@@ -86,34 +74,31 @@ TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEnds
   const int code = program.WaitForExit(10s);
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "it ended by itself";
-  EXPECT_FALSE(fs::exists(copy.data_folder() + "Configuration.ini")) << "nothing is saved on this path";
-  const std::string errors = ReadFileBytes(copy.errors());
+  EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
+  const std::string errors = ReadFileBytes(surroundings.Errors());
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
 TEST(DamagedDataProgram, AConfiguredLanguageWithoutItsFileRunsInEnglishAndIsSavedAsItWas) {
-  if (NeedsDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
   ProgramBesideData copy({"Languages/German.xml"});
-  ScopedEnvironment appdata("APPDATA", copy.path().c_str());
-  fs::create_directories(copy.data_folder());
-  WriteFileBytes(copy.data_folder() + "Configuration.ini", "\xEF\xBB\xBF\r\n[General]\r\nLanguage = German\r\n");
-  ProgramProcess program(copy.errors(), copy.program());
+  WriteFileBytes(surroundings.Configuration(), "\xEF\xBB\xBF\r\n[General]\r\nLanguage = German\r\n");
+  ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
   const std::string window = FindProgramWindow(program.pid(), 15s);
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(copy.errors());
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
   EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(copy.errors());
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
 
-  const std::string errors = ReadFileBytes(copy.errors());
+  const std::string errors = ReadFileBytes(surroundings.Errors());
   EXPECT_NE(errors.find("language file 'German.xml' could not be read; English is used for this run"),
             std::string::npos)
       << errors;
-  const std::string saved = ReadFileBytes(copy.data_folder() + "Configuration.ini");
+  const std::string saved = ReadFileBytes(surroundings.Configuration());
   EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
 }
 
