@@ -173,6 +173,23 @@ class TutorialWalk {
   }
   bool HeadlineShown() const { return Now().Bright(kHeadline) > 100; }
 
+  // Whether the main menu shows, the logo gone (the loading screen is light grey from corner to
+  // corner): the tutorial button's caption light on the dark design.
+  bool MainMenuShown() const {
+    const Shot shot = Now();
+    return shot.width == 1600 && shot.At(5, 40)[0] < 150 && shot.Bright({140, 349, 280, 366}) > 25;
+  }
+  // The main menu's tutorial button, clicked until the tutorial's first page shows; false when it
+  // never did within the limit.
+  bool OpenTutorial(std::chrono::seconds limit) const {
+    return Eventually(
+        [&] {
+          Click(kTutorialButton.x, kTutorialButton.y);
+          return Eventually([&] { return HeadlineShown(); }, 3s);
+        },
+        limit);
+  }
+
   // Makes the page's move until the headline changes; false when it never did within the limit.
   bool Leave(const Page& page, std::chrono::seconds limit) {
     const std::vector<uint8_t> before = SettledHeadline();
@@ -215,8 +232,6 @@ class TutorialWalk {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
 
-  void ClickTutorialButton() const { Click(kTutorialButton.x, kTutorialButton.y); }
-
  private:
   void Click(int x, int y) const { ClickInWindow(window_, x, y); }
 
@@ -250,9 +265,8 @@ bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& 
 TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
-  const TemporaryFolder& folder = surroundings.folder;
-  const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
-  const std::string errors = folder.path() + "/stderr.txt";
+  const std::string data_folder = surroundings.folder.path() + "/Halvenmark/Quorvel/";
+  const std::string errors = surroundings.Errors();
   const auto started = Clock::now();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
@@ -264,22 +278,9 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   ASSERT_EQ(geometry.at("HEIGHT"), 900);
   TutorialWalk walk(window, 1600, 900);
 
-  // The main menu once the logo has gone (the loading screen is light grey from corner to corner):
-  // its tutorial button opens the tutorial's first page.
-  ASSERT_TRUE(Eventually(
-      [&] {
-        const Shot shot = walk.Now();
-        return shot.width == 1600 && shot.At(5, 40)[0] < 150 && shot.Bright({140, 349, 280, 366}) > 25;
-      },
-      60s))
-      << "no main menu; " << ReadFileBytes(errors);
-  ASSERT_TRUE(Eventually(
-      [&] {
-        walk.ClickTutorialButton();
-        return Eventually([&] { return walk.HeadlineShown(); }, 3s);
-      },
-      60s))
-      << "no tutorial page";
+  // The main menu once the logo has gone: its tutorial button opens the tutorial's first page.
+  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); }, 60s)) << "no main menu; " << ReadFileBytes(errors);
+  ASSERT_TRUE(walk.OpenTutorial(60s)) << "no tutorial page";
 
   for (const Page& page : kCourse) {
     const bool left = walk.Leave(page, 120s);
@@ -315,27 +316,19 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
 // alone ever is.
 TEST(TutorialProgram, CardsSoundOverTheMusic) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  WaveOutput output(folder.path());
-  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
+  const ProgramSurroundings surroundings;
+  // After the surroundings: the wave writer takes the place of their null sound driver.
+  WaveOutput output(surroundings.folder.path());
+  WriteFileBytes(surroundings.Configuration(),
                  "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEffectVolume = 1\r\n"
                  "MusicVolume = 0.05\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
-  const std::string errors = folder.path() + "/stderr.txt";
+  const std::string errors = surroundings.Errors();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
   const std::string window = FindProgramWindow(program.pid(), 30s);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
   TutorialWalk walk(window, 1600, 900);
-  ASSERT_TRUE(Eventually(
-      [&] {
-        const Shot shot = walk.Now();
-        return shot.width == 1600 && shot.At(5, 40)[0] < 150 && shot.Bright({140, 349, 280, 366}) > 25;
-      },
-      60s))
-      << "no main menu; " << ReadFileBytes(errors);
+  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); }, 60s)) << "no main menu; " << ReadFileBytes(errors);
 
   // Two seconds of the menu's music alone, in 50 ms windows.
   const size_t window_frames = kWaveRate / 20;
@@ -347,13 +340,7 @@ TEST(TutorialProgram, CardsSoundOverTheMusic) {
 
   // The tutorial deals, and its pages up to the first card played from the hand.
   const size_t tutorial_from = output.FramesNow();
-  ASSERT_TRUE(Eventually(
-      [&] {
-        walk.ClickTutorialButton();
-        return Eventually([&] { return walk.HeadlineShown(); }, 3s);
-      },
-      60s))
-      << "no tutorial page";
+  ASSERT_TRUE(walk.OpenTutorial(60s)) << "no tutorial page";
   for (const Page& page : {kCourse[0], kCourse[1], kCourse[2]}) {
     const bool left = walk.Leave(page, 120s);
     if (!left) walk.SaveScreen("tutorial_sound_failure.png");
