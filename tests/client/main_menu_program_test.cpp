@@ -89,12 +89,6 @@ Frame CaptureInterface(const std::string& window) {
   return frame;
 }
 
-// Light pixels in a rectangle of the interface now; -1 when it cannot be read or is smaller.
-int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200) {
-  const Frame frame = CaptureInterface(window);
-  return frame.width >= x1 && frame.height >= y1 ? frame.Bright(x0, y0, x1, y1, level) : -1;
-}
-
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
 // How wide the light text in a band of the window is now: from its first light column to its last
@@ -316,9 +310,7 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   const std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
   EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
-  const std::string report = ReadFileBytes(errors);
-  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
-  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+  EXPECT_EQ(SanitizerReport(errors), "");
 }
 
 void NoWait(int64_t) {}
