@@ -75,9 +75,7 @@ TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEnds
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "it ended by itself";
   EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
-  const std::string errors = ReadFileBytes(surroundings.Errors());
-  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+  EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
 }
 
 TEST(DamagedDataProgram, AConfiguredLanguageWithoutItsFileRunsInEnglishAndIsSavedAsItWas) {

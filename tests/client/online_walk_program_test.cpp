@@ -186,9 +186,7 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
   EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
   EXPECT_TRUE(server.Silent(100));
-  const std::string report = ReadFileBytes(errors);
-  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
-  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+  EXPECT_EQ(SanitizerReport(errors), "");
 }
 
 }  // namespace

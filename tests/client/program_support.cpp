@@ -111,6 +111,12 @@ int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int lev
   return count;
 }
 
+std::string SanitizerReport(const std::string& errors_path) {
+  const std::string errors = ReadFileBytes(errors_path);
+  const bool report = errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
+  return report ? errors : std::string();
+}
+
 bool DisplayOrXdotoolMissing() {
   const char* display = std::getenv("DISPLAY");
   return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;

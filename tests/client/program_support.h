@@ -57,6 +57,10 @@ struct ProgramSurroundings {
   std::string Errors() const { return folder.path() + "/stderr.txt"; }
 };
 
+// The program's standard error (in the file at `errors_path`) when it holds a sanitizer's report or an
+// undefined-behaviour check's "runtime error"; "" when it holds neither.
+std::string SanitizerReport(const std::string& errors_path);
+
 // Whether the end-to-end tests cannot run here: no display, or no xdotool to drive it.
 bool DisplayOrXdotoolMissing();
 

@@ -75,9 +75,7 @@ class SoundProgram : public ::testing::Test {
   void Close() {
     ASSERT_TRUE(SendCloseRequest(std::stoul(window_)));
     EXPECT_EQ(program_->WaitForExit(15s), 0) << ReadFileBytes(errors_);
-    const std::string report = ReadFileBytes(errors_);
-    EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
-    EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+    EXPECT_EQ(SanitizerReport(errors_), "");
   }
 
   ProgramSurroundings surroundings_;

@@ -306,9 +306,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
   EXPECT_EQ(program.WaitForExit(30s), 0) << ReadFileBytes(errors);
-  const std::string report = ReadFileBytes(errors);
-  EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
-  EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+  EXPECT_EQ(SanitizerReport(errors), "");
 }
 
 // The tutorial's first pages with the effects at full volume and the music at a twentieth: the match
