@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/picture_decode.h"
-#include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -30,19 +29,16 @@ std::vector<std::filesystem::path> Pictures(const std::string& folder) {
 }
 
 TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
-  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-  PrivateDisplay own_display;
-  ScopedEnvironment display("DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
-  ProgramProcess program(folder.path() + "/stderr.txt");
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const std::string data_folder = surroundings.folder.path() + "/Halvenmark/Quorvel/";
+  const std::string errors = surroundings.Errors();
+  ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
 
   // The window appears with its exact title.
   std::string window = FindProgramWindow(program.pid(), 15s);
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(folder.path() + "/stderr.txt");
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
 
   // 1600 x 900, centred on the screen, without a frame (the frame is the inner area).
   std::string screen = Shell("xdotool getdisplaygeometry");
@@ -105,7 +101,7 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
 
   // A close request saves the configuration and ends with exit code 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(10s), 0) << ReadFileBytes(folder.path() + "/stderr.txt");
+  EXPECT_EQ(program.WaitForExit(10s), 0) << ReadFileBytes(errors);
   std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
   EXPECT_EQ(saved.substr(0, 16), "\xEF\xBB\xBF\r\n[General]\r\n");
   EXPECT_NE(saved.find("Width = 1600\r\nHeight = 900\r\n"), std::string::npos);
