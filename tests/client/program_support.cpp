@@ -113,7 +113,8 @@ int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int lev
 
 std::string SanitizerReport(const std::string& errors_path) {
   const std::string errors = ReadFileBytes(errors_path);
-  const bool report = errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
+  const bool report =
+      errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
   return report ? errors : std::string();
 }
 
