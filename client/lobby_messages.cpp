@@ -16,6 +16,7 @@
 #include "client/server_messages.h"
 #include "game/interface_numbers.h"
 #include "game/match.h"
+#include "game/saturating.h"
 #include "game/music.h"
 #include "gui/animated_value.h"
 #include "gui/control.h"
@@ -260,7 +261,7 @@ void HandleMatchUpdate(const MessageReader& in) {
     if (id == 0) continue;
 
     const std::u16string text = SeatColumn(first) + u"\t" + SeatColumn(second) + u"\t" +
-                                FormatThousands(FloatToInteger(coins_per_point), u"") + u"\t" +
+                                FormatThousands(SaturatingRound(coins_per_point), u"") + u"\t" +
                                 CoinsColumn(first.coins) + u"\t" + CoinsColumn(second.coins);
     const int64_t own_id = OwnProfile().id;
     if (own_id != 0 && first.id == own_id) {

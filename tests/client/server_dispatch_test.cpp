@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "client/client_session.h"
@@ -389,6 +390,28 @@ TEST_F(Dispatch, MatchRowsShowBothSeatsTheStakeAndTheCoins) {
   SetText(70, u"State", u"0");
   Deliver(sm::MatchUpdate({{11, 1000.0f, 1, {2, 7, "Bea", 1000, 2500}, {2, 9, "Dan", 200, 1}}}));
   EXPECT_TRUE(Disabled(72));  // the selected row closed
+}
+
+TEST_F(Dispatch, AHostileStakeShowsAsTheNearestNumberTheColumnCanHold) {
+  LogIn();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float stake;
+    std::u16string shown;
+  } rows[] = {
+      {std::numeric_limits<float>::quiet_NaN(), u"0"},
+      {inf, std::u16string(u"9") + kNbsp + u"223" + kNbsp + u"372" + kNbsp + u"036" + kNbsp + u"854" + kNbsp +
+                u"775" + kNbsp + u"807"},
+      {-inf, std::u16string(u"-9") + kNbsp + u"223" + kNbsp + u"372" + kNbsp + u"036" + kNbsp + u"854" + kNbsp +
+                 u"775" + kNbsp + u"808"},
+      {1e30f, std::u16string(u"9") + kNbsp + u"223" + kNbsp + u"372" + kNbsp + u"036" + kNbsp + u"854" + kNbsp +
+                  u"775" + kNbsp + u"807"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stake);
+    Deliver(sm::MatchUpdate({{12, row.stake, 0, {2, 8, "Cem", 0, 0}, {0, 0, "", 0, 0}}}));
+    EXPECT_EQ(Rows(70).at(0), u"Cem (Lvl 1)\t\t" + row.shown + u"\t\t");
+  }
 }
 
 TEST_F(Dispatch, TheOwnMatchSetsBothProfilesAndThePlayerKinds) {
