@@ -20,8 +20,11 @@
 namespace {
 
 constexpr char kFileName[] = "Configuration.ini";
-// mkstemp's pattern: the file name, a dot and six letters or digits.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
+// A save writes "Configuration.ini.saving-" and six letters or digits (mkstemp's pattern) first. The
+// mark is one no person would choose, so that the clean-up at start never takes a copy a player made
+// by hand, such as "Configuration.ini.backup".
+constexpr char kTemporaryMark[] = ".saving-";
+constexpr char kTemporarySuffix[] = ".saving-XXXXXX";
 
 // Not blocking: a named pipe in the file's place must not stop the start.
 int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
@@ -45,7 +48,7 @@ ConfigurationFile Unreadable(std::string reason) {
 }
 
 bool IsTemporaryName(const std::string& name) {
-  const std::string prefix = std::string(kFileName) + ".";
+  const std::string prefix = std::string(kFileName) + kTemporaryMark;
   if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
   for (size_t i = prefix.size(); i < name.size(); ++i) {
     const char c = name[i];

@@ -524,16 +524,20 @@ TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
 TEST_F(ConfigurationTest, StartRemovesTheTemporaryFilesOfAnInterruptedSave) {
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
   WriteFileBytes(FilePath(), kPlayersFile);
-  for (const char* name : {"Configuration.ini.a1B2c3", "Configuration.ini.XXXXXX", "Configuration.ini.abc",
-                           "Configuration.ini.a1B2c3d", "Configuration.ini.a1-2c3", "Other.ini.a1B2c3", "notes.txt"})
+  // Only the save's own files go; a player's copies beside the file stay, whatever their name.
+  for (const char* name : {"Configuration.ini.saving-a1B2c3", "Configuration.ini.saving-XXXXXX",
+                           "Configuration.ini.saving-abc", "Configuration.ini.saving-a1B2c3d",
+                           "Configuration.ini.saving-a1-2c3", "Configuration.ini.backup", "Configuration.ini.a1B2c3",
+                           "Other.ini.saving-a1B2c3", "notes.txt"})
     WriteFileBytes(quorvel + name, "left");
-  std::filesystem::create_directories(quorvel + "Configuration.ini.folder");
+  std::filesystem::create_directories(quorvel + "Configuration.ini.saving-folder");
   LoadConfigurationFrom(kFullHd, "en");
   EXPECT_EQ(Session().ServerPort, 7100);
   EXPECT_EQ(FolderEntries(quorvel),
-            (std::vector<std::string>{"Configuration.ini", "Configuration.ini.a1-2c3", "Configuration.ini.a1B2c3d",
-                                      "Configuration.ini.abc", "Configuration.ini.folder", "Other.ini.a1B2c3",
-                                      "notes.txt"}));
+            (std::vector<std::string>{"Configuration.ini", "Configuration.ini.a1B2c3", "Configuration.ini.backup",
+                                      "Configuration.ini.saving-a1-2c3", "Configuration.ini.saving-a1B2c3d",
+                                      "Configuration.ini.saving-abc", "Configuration.ini.saving-folder",
+                                      "Other.ini.saving-a1B2c3", "notes.txt"}));
 }
 
 // A text with control characters cannot break its line: the line breaks go, TAB and NUL stay, and
