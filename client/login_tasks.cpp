@@ -78,7 +78,9 @@ void RunWorker(int64_t self, bool registration) {
       if (SendMessageOn(connection, message)) result = connection;
     }
     PostTaskInteger(self, result);
-    posted_by[Slot(registration)] = self;
+    // Only a request that went out marks the slot: a cancelled worker whose connect returns late must
+    // not take the mark from a newer worker of the same kind, whose result the cancel has to take.
+    if (result != 0) posted_by[Slot(registration)] = self;
   }
   // A connection this worker opened is nobody's when it could not be used; once its request went out,
   // it belongs to whoever takes the result.
