@@ -340,6 +340,7 @@ void OpenAlSound::PumpChannel(StreamChannel& channel) {
     channel.free.push_back(buffer);
   }
   int16_t* pcm = pcm_.data();
+  ALint fresh = 0;
   while (!channel.free.empty() && !channel.drained) {
     const size_t frames = ReadOggStream(*channel.decoder, pcm, kStreamBufferFrames, channel.loop);
     if (frames == 0) {
@@ -350,13 +351,30 @@ void OpenAlSound::PumpChannel(StreamChannel& channel) {
     channel.free.pop_back();
     alBufferData(buffer, AL_FORMAT_STEREO16, pcm, ALsizei(frames * 4), OggStreamRate(*channel.decoder));
     alSourceQueueBuffers(channel.source, 1, &buffer);
+    ++fresh;
   }
   ALint state = AL_STOPPED, queued = 0;
   alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-  alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
   if (state == AL_PLAYING || state == AL_PAUSED) return;
-  if (queued > 0) alSourcePlay(channel.source);
-  else StopChannel(channel);
+  alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
+  if (state == AL_STOPPED) {
+    // The source ran dry after the buffers played were counted above: the ones queued before this
+    // pass have been heard and lie at the head of the queue, where a restart would play them again.
+    for (; queued > fresh; --queued) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(channel.source, 1, &buffer);
+      channel.free.push_back(buffer);
+    }
+  }
+  if (queued == 0) {
+    StopChannel(channel);
+    return;
+  }
+  alSourcePlay(channel.source);
+  // A device that has gone (a sound server restarted, a headset unplugged) leaves the source stopped
+  // at once: the play ends instead of decoding anew in every pass for ever.
+  alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) StopChannel(channel);
 }
 
 void OpenAlSound::PumpAll() {
