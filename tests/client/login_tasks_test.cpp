@@ -1,7 +1,8 @@
 // The login and the registration against the scripted server over loopback, through the buttons of the
 // built interface: the requests' bytes, the progress window at each stage, the reply, and cancelling
 // before the connect, after it, and after the send (which closes the connection the request went out
-// on); a failed send, a server that never answers, an unusable port. Run under the thread sanitizer as well.
+// on), and a cancelled worker that ends only after the next login's request went out; a failed send, a
+// server that never answers, an unusable port. Run under the thread sanitizer as well.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -73,6 +74,8 @@ class Gate {
 
 Gate* gate = nullptr;
 int64_t gate_stage = 0;
+bool gate_once = false;
+std::atomic<bool> gate_used{false};
 std::atomic<int> connects{0};
 
 class LoginTasks : public BuiltInterface {
@@ -95,12 +98,16 @@ class LoginTasks : public BuiltInterface {
     gate = nullptr;
   }
 
-  // Holds the next worker at `stage`.
-  void HoldAt(int64_t stage) {
+  // Holds the next worker at `stage`; with `once`, the workers after it pass.
+  void HoldAt(int64_t stage, bool once = false) {
     gate = &held;
     gate_stage = stage;
+    gate_once = once;
+    gate_used = false;
     CurrentLoginWorkerServices().reached = [](int64_t, int64_t stage) {
-      if (gate != nullptr && stage == gate_stage) gate->Arrive();
+      if (gate == nullptr || stage != gate_stage) return;
+      if (gate_once && gate_used.exchange(true)) return;
+      gate->Arrive();
     };
   }
 
@@ -277,6 +284,44 @@ TEST_F(LoginTasks, CancelAfterTheConnectSendsNothingAndKeepsNoConnection) {
   EXPECT_FALSE(server.Receive(0)) << "without a request";
   EXPECT_EQ(Session().Connection, 0);
   EXPECT_FALSE(Shown(kProgressWindow));
+}
+
+TEST_F(LoginTasks, ACancelledWorkerEndingLateLeavesTheNextLoginsConnectionToItsCancel) {
+  // The first login is cancelled while its connect still blocks; the player logs in again at once.
+  HoldAt(kStageBeforeSend, /*once=*/true);
+  const int64_t first = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+  ASSERT_TRUE(held.WaitForArrival());
+  ASSERT_TRUE(server.Accept()) << "the first worker's connection";
+  HandleControlEvent(129, u"Click");
+  EXPECT_FALSE(Disabled(kOnlineWindow));
+
+  const int64_t second = (Login(u"anna", u"secret"), FindTask(kLoginTask));
+  ASSERT_NE(second, 0);
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(server.Accept()) << "the second worker's connection";
+  ASSERT_TRUE(server.Receive()) << "the second request went out";
+  ASSERT_TRUE(WaitForWorker(kLoginTask));
+
+  // Only now does the first connect return: that worker sends nothing and ends. Only the task list
+  // runs, so the second result stays uncollected.
+  held.Release();
+  bool first_ended = false;
+  for (int i = 0; i < 5000 && !first_ended; ++i) {
+    RunDueTasks();
+    first_ended = IsTaskEndRequested(first) == 0;
+    if (!first_ended) SleepMilliseconds(1);
+  }
+  ASSERT_TRUE(first_ended);
+  ASSERT_EQ(FindTask(kLoginTask), second);
+
+  // The server may have logged the player in on the second request: its cancel must close it.
+  HandleControlEvent(129, u"Click");
+  RunTasksAndCollect();
+  EXPECT_EQ(FindTask(kLoginTask), 0);
+  EXPECT_TRUE(server.ClientClosed());
+  EXPECT_EQ(Session().Connection, 0);
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_EQ(connects, 2);
 }
 
 TEST_F(LoginTasks, CancelAfterTheSendClosesTheConnectionAndTheNextLoginConnectsAfresh) {
