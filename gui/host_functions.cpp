@@ -11,6 +11,7 @@
 #include "gui/input_pass.h"
 #include "gui/input_state.h"
 #include "gui/text.h"
+#include "gui/text_editing.h"
 #include "gui/typeface.h"
 #include "platform/surface.h"
 #include "script/library_table.h"
@@ -50,14 +51,25 @@ float TextHeightISF(const ScriptNode* node) {
   return MeasureTextHeight(TypefaceOfId(id), text, size);
 }
 
+// A place a script gives between the halves of a pair of the edited text goes to before the pair, so
+// that the caret drawn from GetCursor and the next edit both stand on a whole character. A place
+// outside the text is kept: the next edit takes it into the text.
+void PlaceTextCursor(int64_t cursor) {
+  const VariableSlot* edited = EditedTextSlot();
+  if (edited != nullptr && SplitsCharacter(edited->text, cursor)) --cursor;
+  CurrentInput().TextCursor = cursor;
+}
+
 int64_t GetCursorI(const ScriptNode*) { return CurrentInput().TextCursor; }
 
 int64_t SetCursorII(const ScriptNode* node) {
-  CurrentInput().TextCursor = IntegerArgument(node, 0);
+  PlaceTextCursor(IntegerArgument(node, 0));
   return 0;
 }
 
-// The first i characters nearest to x in width; the smallest i on a tie.
+// The first i characters nearest to x in width; the smallest i on a tie. Only whole characters count:
+// a place inside a pair of the measured text is never taken, and the edited text (which a password
+// field measures as stars) has the last word.
 int64_t SetCursorIISI(const ScriptNode* node) {
   const int64_t id = IntegerArgument(node, 0);
   const std::u16string text = StringArgument(node, 1);
@@ -67,6 +79,7 @@ int64_t SetCursorIISI(const ScriptNode* node) {
   int64_t best = 0;
   double best_distance = INFINITY;
   for (size_t i = 0; i <= last; ++i) {
+    if (SplitsCharacter(text, static_cast<int64_t>(i))) continue;
     const float width = MeasureTextWidth(typeface, std::u16string_view(text).substr(0, i), kOwnValue);
     const double distance = std::fabs(static_cast<double>(width) - static_cast<double>(x));
     if (distance < best_distance) {
@@ -74,7 +87,7 @@ int64_t SetCursorIISI(const ScriptNode* node) {
       best = static_cast<int64_t>(i);
     }
   }
-  CurrentInput().TextCursor = best;
+  PlaceTextCursor(best);
   return 0;
 }
 

@@ -44,7 +44,7 @@ GuiInputServices ControlTest::FakeInput() {
 
 void ControlTest::WriteGlyphTypeface() {
   std::string xml = "<Typeface Image=\"panel.png\">\n";
-  for (int code : {32, 65, 66, 97, 98, 99})
+  for (int code : {32, 42, 65, 66, 97, 98, 99, 0xD83D, 0xDE00})
     xml += "  <Character Index=\"" + std::to_string(code) +
            "\"><Source X=\"0\" Y=\"0\" Width=\"4\" Height=\"4\"/><Outlay X=\"0\" Y=\"0\" Width=\"10\" Height=\"8\"/>"
            "</Character>\n";

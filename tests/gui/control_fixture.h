@@ -30,7 +30,8 @@ class ControlTest : public DesignTest {
   void TearDown() override;
   static GuiInputServices FakeInput();
 
-  // A typeface file "glyphs.tf" beside the scratch designs: glyphs A, B, a, b, c, blank, each 10
+  // A typeface file "glyphs.tf" beside the scratch designs: glyphs A, B, a, b, c, blank, star and the
+  // two halves of U+1F600 (so that a place inside that pair measures apart from its ends), each 10
   // units wide, 8 high, cut from panel.png, so text layers draw and measure.
   static void WriteGlyphTypeface();
 

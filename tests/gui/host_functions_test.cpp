@@ -150,6 +150,57 @@ TEST_F(HostFunctionsTest, SetCursorWithATextTakesTheNearestPlace) {
   EXPECT_EQ(CurrentInput().TextCursor, 42);
 }
 
+TEST_F(HostFunctionsTest, TheMousePlacesTheCursorOnlyBetweenWholeCharacters) {
+  // The fixture's typeface measures each half of U+1F600 10 wide, so a place inside the pair lies
+  // nearest to some clicks; the cursor must still land before or after the whole pair.
+  struct Case {
+    const char16_t* text;
+    int x;
+    int64_t cursor;
+  } cases[] = {
+      // 'a', pair, 'b': the places 0, 10, (20 inside), 30, 40.
+      {u"a\U0001F600b", 6, 1},  {u"a\U0001F600b", 19, 1}, {u"a\U0001F600b", 20, 1},
+      {u"a\U0001F600b", 21, 3}, {u"a\U0001F600b", 34, 3}, {u"a\U0001F600b", 36, 4},
+      // Pair at the start and at the end, adjacent to each other: 0, (10), 20, (30), 40.
+      {u"\U0001F600\U0001F600", 9, 0}, {u"\U0001F600\U0001F600", 11, 2}, {u"\U0001F600\U0001F600", 30, 2},
+      {u"\U0001F600\U0001F600", 31, 4},
+  };
+  for (const Case& c : cases) {
+    FreeControl(1);
+    CreateControl(1, u"Probe", u"0, 0, '" + std::u16string(c.text) + u"', ''");
+    DrawControls();
+    Move(c.x, 10);
+    Press(c.x, 10);
+    Release(c.x, 10);
+    EXPECT_EQ(Var(1, "Cursor"), std::to_string(c.cursor)) << A(c.text) << " at " << c.x;
+  }
+}
+
+TEST_F(HostFunctionsTest, AScriptCannotPutTheCursorInsideAPairOfTheEditedText) {
+  CreateControl(1, u"Probe", u"0, 0, 'a\U0001F600b', ''");
+  DrawControls();
+  Move(10, 10);
+  Press(10, 10);
+  ASSERT_EQ(Var(1, "Edit"), "1");
+  struct Case {
+    const char16_t* script;
+    int64_t cursor;
+  } cases[] = {
+      {u"SetCursor(2)", 1},
+      {u"SetCursor(3)", 3},
+      {u"SetCursor(1)", 1},
+      // A password field measures its stars: the second star is inside the pair of the real text.
+      {u"SetCursor(1, '****', 20)", 1},
+      {u"SetCursor(1, '****', 30)", 3},
+      // Outside the text the place is kept; the next edit takes it in.
+      {u"SetCursor(42)", 42},
+  };
+  for (const Case& c : cases) {
+    RunGlobal(c.script);
+    EXPECT_EQ(CurrentInput().TextCursor, c.cursor) << A(c.script);
+  }
+}
+
 TEST_F(HostFunctionsTest, OnlyTheEditedControlStopsEditing) {
   Control* one = CreateControl(1, u"Probe", u"0, 0, 'abc', ''");
   Control* two = CreateControl(2, u"Probe", u"300, 0, 'xy', ''");

@@ -1,11 +1,13 @@
 // Editing a text at a cursor: sequences of typed characters and keys against the text and cursor they
-// must leave, the clipboard, a cursor that scripts left outside the text, and the length cap.
+// must leave, the clipboard, a cursor that scripts left outside the text, and the length cap; texts
+// with characters beyond U+FFFF, which no edit may cut in half.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "gui/text_editing.h"
+#include "platform/core/utf.h"
 
 namespace {
 
@@ -105,6 +107,117 @@ TEST(TextEditing, TextStopsGrowingAtTheCap) {
   EXPECT_FALSE(TypeCharacter(text, cursor, u'b'));
   EXPECT_EQ(text.size(), kMaxEditedTextLength);
   EXPECT_EQ(cursor, 2);
+}
+
+// Characters beyond U+FFFF, two units each: a grinning face and a cat.
+const std::u16string kFace = u"\U0001F600";
+const std::u16string kCat = u"\U0001F431";
+
+// What goes out and is saved is UTF-8, where half a pair turns into U+FFFD.
+bool HoldsHalfACharacter(std::u16string_view text) {
+  return Utf16ToUtf8(text).find("\xEF\xBF\xBD") != std::string::npos;
+}
+
+TEST(TextEditing, ArrowsHomeAndEndStopOnlyBetweenWholeCharacters) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::vector<int64_t> stops;  // every cursor Right reaches from 0, in order
+  } cases[] = {
+      {"a pair at the start", kFace + u"ab", {0, 2, 3, 4}},
+      {"a pair in the middle", u"a" + kFace + u"b", {0, 1, 3, 4}},
+      {"a pair at the end", u"ab" + kFace, {0, 1, 2, 4}},
+      {"adjacent pairs", u"a" + kFace + kCat + u"b", {0, 1, 3, 5, 6}},
+      {"pairs only", kFace + kCat + kFace, {0, 2, 4, 6}},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = c.text;
+    int64_t cursor = 0;
+    std::vector<int64_t> right{cursor};
+    while (EditWithKey(text, cursor, kKeyRight, false, nullptr)) right.push_back(cursor);
+    EXPECT_EQ(right, c.stops) << c.name;
+    std::vector<int64_t> left{cursor};
+    while (EditWithKey(text, cursor, kKeyLeft, false, nullptr)) left.insert(left.begin(), cursor);
+    EXPECT_EQ(left, c.stops) << c.name;
+    EditWithKey(text, cursor, kKeyEnd, false, nullptr);
+    EXPECT_EQ(cursor, c.stops.back()) << c.name;
+    EditWithKey(text, cursor, kKeyHome, false, nullptr);
+    EXPECT_EQ(cursor, 0) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+  }
+}
+
+TEST(TextEditing, EditsNeverLeaveHalfACharacter) {
+  const std::u16string mid = u"a" + kFace + u"b";
+  const Case cases[] = {
+      {"backspace after a pair at the start", kFace + u"ab", 2, u"", {Key(kKeyBackspace)}, u"ab", 0},
+      {"delete before a pair at the start", kFace + u"ab", 0, u"", {Key(kKeyDelete)}, u"ab", 0},
+      {"backspace after a pair in the middle", mid, 3, u"", {Key(kKeyBackspace)}, u"ab", 1},
+      {"delete before a pair in the middle", mid, 1, u"", {Key(kKeyDelete)}, u"ab", 1},
+      {"backspace after a pair at the end", u"ab" + kFace, 4, u"", {Key(kKeyBackspace)}, u"ab", 2},
+      {"delete before a pair at the end", u"ab" + kFace, 2, u"", {Key(kKeyDelete)}, u"ab", 2},
+      {"backspace between adjacent pairs", kFace + kCat, 2, u"", {Key(kKeyBackspace)}, kCat, 0},
+      {"delete between adjacent pairs", kFace + kCat, 2, u"", {Key(kKeyDelete)}, kFace, 2},
+      {"backspace through adjacent pairs", u"a" + kFace + kCat, 5, u"",
+       {Key(kKeyBackspace), Key(kKeyBackspace)}, u"a", 1},
+      {"left over a pair then delete it", mid, 3, u"", {Key(kKeyLeft), Key(kKeyDelete)}, u"ab", 1},
+      {"right over a pair then backspace it", mid, 1, u"", {Key(kKeyRight), Key(kKeyBackspace)}, u"ab", 1},
+      {"typing after a pair", mid, 3, u"", {Char(u'x')}, u"a" + kFace + u"xb", 4},
+      // A script placed the cursor between the halves: it stands before the pair.
+      {"typing inside a pair", mid, 2, u"", {Char(u'x')}, u"ax" + kFace + u"b", 2},
+      {"pasting inside a pair", mid, 2, u"xy", {Key(kKeyV, true)}, u"axy" + kFace + u"b", 3},
+      {"backspace inside a pair", mid, 2, u"", {Key(kKeyBackspace)}, kFace + u"b", 0},
+      {"delete inside a pair", mid, 2, u"", {Key(kKeyDelete)}, u"ab", 1},
+      {"left inside a pair", mid, 2, u"", {Key(kKeyLeft)}, mid, 0},
+      {"right inside a pair", mid, 2, u"", {Key(kKeyRight)}, mid, 3},
+      {"inside the second of adjacent pairs", kFace + kCat, 3, u"", {Key(kKeyDelete)}, kFace, 2},
+      {"a pasted emoji goes in whole", u"ab", 1, kCat, {Key(kKeyV, true)}, u"a" + kCat + u"b", 3},
+      {"a pasted emoji between pairs", kFace + kFace, 2, kCat, {Key(kKeyV, true)}, kFace + kCat + kFace, 4},
+      // Typing keeps to codes 32..255: an emoji typed arrives as its two halves, both ignored.
+      {"an emoji typed is ignored", u"ab", 1, u"", {Char(kFace[0]), Char(kFace[1])}, u"ab", 1},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = c.text;
+    int64_t cursor = c.cursor;
+    g_clipboard = c.clipboard;
+    for (const Input& in : c.inputs) {
+      if (in.key == 0) TypeCharacter(text, cursor, in.character);
+      else EditWithKey(text, cursor, in.key, in.control, Clipboard);
+    }
+    EXPECT_EQ(text, c.want_text) << c.name;
+    EXPECT_EQ(cursor, c.want_cursor) << c.name;
+    EXPECT_FALSE(HoldsHalfACharacter(text)) << c.name;
+  }
+}
+
+TEST(TextEditing, ACursorBetweenTheHalvesIsTakenToBeforeThePair) {
+  const std::u16string text = u"a" + kFace + kCat;
+  const struct {
+    int64_t cursor, want;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {9, 5}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ClampTextCursor(text, c.cursor), c.want) << c.cursor;
+}
+
+TEST(TextEditing, TheCapNeverCutsAPair) {
+  struct Case {
+    const char* name;
+    size_t room;  // units still free under the cap
+    std::u16string paste;
+    std::u16string want_inserted;
+  } cases[] = {
+      {"one unit free for a pair", 1, kFace, u""},
+      {"the pair would end past the cap", 2, u"a" + kFace, u"a"},
+      {"the pair just fits", 3, u"a" + kFace, u"a" + kFace},
+      {"the second of adjacent pairs is cut", 3, kFace + kCat, kFace},
+  };
+  for (const Case& c : cases) {
+    std::u16string text(kMaxEditedTextLength - c.room, u'z');
+    int64_t cursor = static_cast<int64_t>(text.size());
+    EXPECT_EQ(InsertText(text, cursor, c.paste), !c.want_inserted.empty()) << c.name;
+    EXPECT_EQ(text.substr(kMaxEditedTextLength - c.room), c.want_inserted) << c.name;
+    EXPECT_EQ(cursor, static_cast<int64_t>(text.size())) << c.name;
+    EXPECT_FALSE(HoldsHalfACharacter(text)) << c.name;
+  }
 }
 
 }  // namespace

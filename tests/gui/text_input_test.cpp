@@ -76,6 +76,13 @@ TEST_F(TextInput, KeySequencesLeaveTextAndCursor) {
       {"a pasted line break and tab go nowhere", u"ab", u"\tJ\u00FCrgen\r\n\u0001", {K(kKeyV, true)},
        "abJ\xC3\xBCrgen", 8},
       {"e acute in, euro sign ignored", u"", u"", {Ch(u'\u00E9'), Ch(u'\u20AC'), Ch(9)}, "\xC3\xA9", 1},
+      // An emoji is two units: pasted it stays whole, typed (one event per unit) it is ignored, and the
+      // keys step over and remove it whole, so no half of it goes out as U+FFFD.
+      {"a pasted emoji survives", u"ab", u"\U0001F600", {K(kKeyLeft), K(kKeyV, true)}, "a\xF0\x9F\x98\x80" "b", 3},
+      {"an emoji typed is ignored", u"ab", u"", {Ch(u'\xD83D'), Ch(u'\xDE00')}, "ab", 2},
+      {"backspace removes a whole emoji", u"a\U0001F600", u"", {K(kKeyBackspace)}, "a", 1},
+      {"left steps over a whole emoji", u"\U0001F600\U0001F600", u"", {K(kKeyLeft), Ch(u'x')},
+       "\xF0\x9F\x98\x80x\xF0\x9F\x98\x80", 3},
   };
   ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
   for (const Case& c : cases) {
