@@ -81,6 +81,7 @@ TEST_F(TextInput, KeySequencesLeaveTextAndCursor) {
       {"a pasted emoji survives", u"ab", u"\U0001F600", {K(kKeyLeft), K(kKeyV, true)}, "a\xF0\x9F\x98\x80" "b", 3},
       {"an emoji typed is ignored", u"ab", u"", {Ch(u'\xD83D'), Ch(u'\xDE00')}, "ab", 2},
       {"backspace removes a whole emoji", u"a\U0001F600", u"", {K(kKeyBackspace)}, "a", 1},
+      {"delete removes a whole emoji", u"\U0001F600a", u"", {K(kKeyHome), K(kKeyDelete)}, "a", 0},
       {"left steps over a whole emoji", u"\U0001F600\U0001F600", u"", {K(kKeyLeft), Ch(u'x')},
        "\xF0\x9F\x98\x80x\xF0\x9F\x98\x80", 3},
   };
