@@ -3,12 +3,16 @@
 // decoding of WAV and Ogg Vorbis files made here.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/openal_sound.h"
 #include "platform/sound_decode.h"
@@ -159,6 +163,30 @@ TEST_F(SoundTest, NumbersFollowTheCommonRule) {
   S().FreeSound(-1);
   EXPECT_FALSE(S().SoundExists(3));
   EXPECT_FALSE(S().SoundExists(b));
+}
+
+TEST_F(SoundTest, WhatIsNotARegularFileIsRefusedWithoutWaitingForIt) {
+  S().EnableOggVorbis();
+  struct Case {
+    const char* name;
+    bool pipe;  // else a folder
+  } cases[] = {{"Music.ogg", true}, {"Effect.wav", true}, {"Folder.ogg", false}};
+  for (const Case& c : cases) {
+    const std::string path = TempPath(c.name);
+    ASSERT_EQ(c.pipe ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0) << c.name;
+    // Nobody writes into the pipe: a reader that opens or reads it blocking waits for ever.
+    std::future<int64_t> loaded = std::async(std::launch::async, [&] { return S().LoadSound(7, path); });
+    const bool answered = loaded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) {
+      // Lets a blocked reader go with an empty file, so that the test can end.
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_TRUE(answered) << c.name << ": the load waits for the pipe";
+    EXPECT_EQ(loaded.get(), 0) << c.name;
+    EXPECT_FALSE(S().SoundExists(7)) << c.name;
+    EXPECT_EQ(c.pipe ? ::unlink(path.c_str()) : ::rmdir(path.c_str()), 0);
+  }
 }
 
 TEST_F(SoundTest, OggVorbisLoadsOnceEnabledAndPlaysAtItsLevel) {
