@@ -113,6 +113,7 @@ class OpenAlSound : public SoundService {
     return sound ? sound->natural_rate : 0;
   }
   void FreeSound(int64_t number) override;
+  void Close() override { Shut(); }
 
   // The loopback device renders only when asked; nothing reaches a sound card.
   bool StartLoopback(int sample_rate);

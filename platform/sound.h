@@ -41,6 +41,9 @@ struct SoundService {
   virtual int SoundSampleRate(int64_t) { return 0; }
   // -1 frees every sound.
   virtual void FreeSound(int64_t number) = 0;
+  // Frees every sound and closes the audio output, so that the device finishes what it wrote (a file
+  // written in place of a sound card gets its lengths); Start opens it again.
+  virtual void Close() {}
 };
 
 // The service every caller plays through: a silent one that fails to start until one is installed.
