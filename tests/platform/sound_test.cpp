@@ -329,6 +329,39 @@ TEST_F(LongSoundTest, OverlappingPlaysSumAndFrequencyChangesThePitch) {
   EXPECT_EQ(S().SoundState(5), kNoSuchSound);
 }
 
+// Loading into the number of a sound that plays frees that sound: it falls silent at once, and its
+// channel goes back to the device. The device has a few hundred channels: replacing a playing sound
+// more often than that leaves none to spare when the old ones are kept.
+TEST_F(LongSoundTest, LoadingIntoTheNumberOfAPlayingSoundSilencesAndFreesIt) {
+  constexpr int kRounds = 300;
+  const struct {
+    const char* name;
+    std::string playing, loaded;
+  } cases[] = {{"long by long", long_, long_},
+               {"long by short", long_, tone_},
+               {"short by long", tone_, long_},
+               {"short by short", tone_, tone_}};
+  for (const auto& c : cases) {
+    // A device of its own for each case, with all its channels.
+    loopback_.reset();
+    loopback_ = CreateLoopbackSound(kRate);
+    ASSERT_NE(loopback_, nullptr);
+    S().EnableOggVorbis();
+    int round = 0;
+    for (; round < kRounds; ++round) {
+      if (S().LoadSound(5, c.playing) != 5) break;
+      S().PlaySound(5, kPlayLoop, 100);
+      loopback_->Render(512);
+      if (S().LoadSound(5, c.loaded) != 5) break;
+    }
+    EXPECT_EQ(round, kRounds) << c.name << ": no channel left";
+    double left = 0, right = 0;
+    Peaks(kRate / 2, left, right);
+    EXPECT_EQ(left, 0.0) << c.name << ": the replaced sound plays on";
+    EXPECT_EQ(S().SoundState(5), kSoundStopped) << c.name;
+  }
+}
+
 TEST(SoundDecodeTest, WavFormatsDecodeTo16BitPcm) {
   std::vector<int16_t> stereo = SineSamples(2, 22050, 100, 300, 0.5);
   DecodedSound sound;
