@@ -25,7 +25,8 @@ struct SoundService {
   virtual bool Start() = 0;
   // Makes Ogg Vorbis files loadable.
   virtual void EnableOggVorbis() = 0;
-  // Decodes a whole WAV or Ogg Vorbis file into 16-bit PCM; the sound's number, 0 on failure.
+  // Decodes a whole WAV or Ogg Vorbis file into 16-bit PCM; the sound's number, 0 on failure (also for
+  // a path that is not a regular file, which is never waited for).
   virtual int64_t LoadSound(int64_t number, const std::string& path) = 0;
   virtual bool SoundExists(int64_t number) = 0;
   // Flags SoundPlayFlags; volume 0..100, -1 keeps the current one.
