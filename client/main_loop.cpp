@@ -8,6 +8,8 @@
 #include "client/screenshot.h"
 #include "client/shell_platform.h"
 #include "platform/core/clock.h"
+#include "platform/end_request.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 
 namespace {
@@ -42,6 +44,9 @@ WindowDrag& CurrentWindowDrag() { return window_drag; }
 void Quit() {
   // The window is gone a moment later, so standard error is the only place left to say it.
   ReportUnsavedConfiguration(SaveConfiguration());
+  // The process ends without tearing anything down; a device that writes a file finishes it only
+  // when it is closed.
+  CurrentSoundService().Close();
   EndProcess(0);
 }
 
@@ -49,6 +54,11 @@ bool RunEventPhase() {
   ShellPlatform& platform = CurrentShellPlatform();
   const ClientStepTable& steps = ClientSteps();
   for (;;) {
+    // A request to end from outside is the window's close by other means.
+    if (EndRequested()) {
+      Quit();
+      return false;
+    }
     WindowEvent event;
     if (!platform.poll_event(event)) event = WindowEvent{};
 

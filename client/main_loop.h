@@ -2,10 +2,10 @@
 // phase (due tasks, task results, server, tutorial, drawing) ended by presenting the frame, which
 // waits for the display's vertical retrace. Left only by Quit.
 //
-// Call flow of one pass: RunEventPhase { poll -> input pass -> named events by control number ->
-// window drag -> raw event (close: Quit; left press: start drag; left release: end drag, release
-// rule; F12: TakeScreenshot) } -> RunFramePhase { due tasks -> results -> server poll when no task ->
-// tutorial -> clear, draw -> present }.
+// Call flow of one pass: RunEventPhase { end requested from outside: Quit; poll -> input pass ->
+// named events by control number -> window drag -> raw event (close: Quit; left press: start drag;
+// left release: end drag, release rule; F12: TakeScreenshot) } -> RunFramePhase { due tasks ->
+// results -> server poll when no task -> tutorial -> clear, draw -> present }.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ WindowDrag& CurrentWindowDrag();
 inline constexpr int kTopStripHeight = 25;
 inline constexpr int kTopStripIconsWidth = 150;
 
-// Saves the configuration and ends the process with exit code 0.
+// Saves the configuration, closes the sound device and ends the process with exit code 0.
 void Quit();
 
 // One event phase; false when Quit ran (only a test's process end returns).

@@ -8,6 +8,7 @@
 #include "client/main_loop.h"
 #include "client/shell_platform.h"
 #include "client/ui_scale.h"
+#include "platform/end_request.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void StartClient() {
 
 void MainProgram() {
   StartClient();
+  // After the window system's start, whose own handler then hears the request as well.
+  WatchEndRequests();
   RunMainLoop();
   // Only a test's process end lets the loop return; the program still ends with 0.
   EndProcessNow(0);

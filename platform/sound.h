@@ -25,7 +25,8 @@ struct SoundService {
   virtual bool Start() = 0;
   // Makes Ogg Vorbis files loadable.
   virtual void EnableOggVorbis() = 0;
-  // Decodes a whole WAV or Ogg Vorbis file into 16-bit PCM; the sound's number, 0 on failure.
+  // Decodes a whole WAV or Ogg Vorbis file into 16-bit PCM; the sound's number, 0 on failure (also for
+  // a path that is not a regular file, which is never waited for).
   virtual int64_t LoadSound(int64_t number, const std::string& path) = 0;
   virtual bool SoundExists(int64_t number) = 0;
   // Flags SoundPlayFlags; volume 0..100, -1 keeps the current one.
@@ -41,6 +42,9 @@ struct SoundService {
   virtual int SoundSampleRate(int64_t) { return 0; }
   // -1 frees every sound.
   virtual void FreeSound(int64_t number) = 0;
+  // Frees every sound and closes the audio output, so that the device finishes what it wrote (a file
+  // written in place of a sound card gets its lengths); Start opens it again.
+  virtual void Close() {}
 };
 
 // The service every caller plays through: a silent one that fails to start until one is installed.

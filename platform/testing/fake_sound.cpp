@@ -87,6 +87,12 @@ void FakeSoundService::FreeSound(int64_t number) {
   else sounds_.Remove(number);
 }
 
+void FakeSoundService::Close() {
+  calls.push_back(Call(SoundCallKind::kClose));
+  sounds_.Clear();
+  started_ = false;
+}
+
 void FakeSoundService::FinishPlaying(int64_t number) {
   if (FakeSound* sound = sounds_.Find(number)) {
     sound->playing = false;

@@ -11,7 +11,7 @@
 #include "platform/core/registry.h"
 #include "platform/sound.h"
 
-enum class SoundCallKind { kStart, kEnableOgg, kLoad, kPlay, kStop, kVolume, kFrequency, kFree };
+enum class SoundCallKind { kStart, kEnableOgg, kLoad, kPlay, kStop, kVolume, kFrequency, kFree, kClose };
 
 struct SoundCall {
   SoundCallKind kind = SoundCallKind::kStart;
@@ -51,6 +51,8 @@ class FakeSoundService : public SoundService {
   void SetSoundFrequency(int64_t number, int hertz) override;
   int SoundSampleRate(int64_t number) override;
   void FreeSound(int64_t number) override;
+  // Records the call and frees every sound; the service counts as not started afterwards.
+  void Close() override;
 
   bool started() const { return started_; }
   bool ogg_enabled() const { return ogg_enabled_; }

@@ -1,7 +1,8 @@
 // The real program beside a damaged copy of the data tree, under a virtual display: without the card
 // data the report window shows over the program's window and closing it ends the program with a
 // non-zero exit code, nothing saved; with a configured language that has no file the program runs in
-// English and saves the player's setting as it was.
+// English and saves the player's setting as it was. Named pipes in place of sounds never hold the
+// start: the game's sounds stay silent, the design's sound gives the report.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
@@ -21,17 +24,20 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A copy of the program in a folder of its own, beside a data tree that links to the shipped files
-// except those left out (paths below Resources). The program finds its data beside itself, so this
-// copy runs on the damaged tree without touching the shipped one.
+// except those left out (paths below Resources) and those replaced by named pipes that nobody writes
+// into. The program finds its data beside itself, so this copy runs on the damaged tree without
+// touching the shipped one.
 class ProgramBesideData {
  public:
-  explicit ProgramBesideData(const std::set<std::string>& left_out) {
+  explicit ProgramBesideData(const std::set<std::string>& left_out, const std::set<std::string>& pipes = {}) {
     const fs::path shipped = fs::path(QV_SOURCE_DIR) / "Resources";
     const fs::path resources = fs::path(folder_.path()) / "Resources";
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
       const fs::path relative = fs::relative(entry.path(), shipped);
       if (left_out.count(relative.generic_string())) continue;
-      if (entry.is_directory())
+      if (pipes.count(relative.generic_string()))
+        mkfifo((resources / relative).c_str(), 0600);
+      else if (entry.is_directory())
         fs::create_directories(resources / relative);
       else
         fs::create_symlink(entry.path(), resources / relative);
@@ -98,6 +104,48 @@ TEST(DamagedDataProgram, AConfiguredLanguageWithoutItsFileRunsInEnglishAndIsSave
       << errors;
   const std::string saved = ReadFileBytes(surroundings.Configuration());
   EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
+}
+
+TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheProgramRuns) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const std::vector<std::string> pipes = {"Music/Lobby.ogg", "Sounds/Put.ogg", "Speech/CleanDeck.ogg"};
+  ProgramBesideData copy({}, {pipes.begin(), pipes.end()});
+  ProgramProcess program(surroundings.Errors(), copy.program());
+  ASSERT_GT(program.pid(), 0);
+
+  const std::string window = FindProgramWindow(program.pid(), 15s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
+  // Every sound named on standard error: the loading has passed them all.
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const std::string errors = ReadFileBytes(surroundings.Errors());
+        for (const std::string& pipe : pipes)
+          if (errors.find(pipe + "' could not be loaded; it stays silent") == std::string::npos) return false;
+        return true;
+      },
+      20s))
+      << ReadFileBytes(surroundings.Errors());
+  // The main loop runs: the window's close ends the program as always.
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
+}
+
+TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  ProgramBesideData copy({}, {"Interface/Skin/Click.ogg"});
+  ProgramProcess program(surroundings.Errors(), copy.program());
+  ASSERT_GT(program.pid(), 0);
+
+  const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
+  ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+  ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
+  const int code = program.WaitForExit(10s);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1) << "it ended by itself";
+  EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "gui/design_file.h"
 #include "gui/input_state.h"
 #include "platform/core/utf.h"
+#include "platform/end_request.h"
+#include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_surface.h"
 #include "script/function_registry.h"
 #include "script/script.h"
@@ -237,6 +240,8 @@ TEST_F(ShellTest, DraggedWindowFollowsTheMouseUntilAnyRelease) {
 }
 
 TEST_F(ShellTest, CloseRequestSavesTheConfigurationAndEndsWithZero) {
+  FakeSoundService sound;
+  ScopedSoundService sound_installed(sound);
   Session().ServerPort = 7100;
   Fake().events = {Event(kWindowClose), Event(kWindowShortcut, -1, -1, 1)};
   EXPECT_FALSE(RunEventPhase());
@@ -246,6 +251,32 @@ TEST_F(ShellTest, CloseRequestSavesTheConfigurationAndEndsWithZero) {
   // Nothing after the close request is taken.
   EXPECT_EQ(Fake().events.size(), 1u);
   EXPECT_TRUE(Fake().screenshots.empty());
+  // The device finishes what it wrote before the process ends.
+  ASSERT_FALSE(sound.calls.empty());
+  EXPECT_EQ(sound.calls.back().kind, SoundCallKind::kClose);
+}
+
+// SIGTERM (a log-out, a service manager) takes the same way out as the window's close. A process of
+// its own receives the signal.
+TEST_F(ShellTest, TheEndSignalEndsLikeTheWindowsClose) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Session().ServerPort = 7300;
+        FakeSoundService sound;
+        ScopedSoundService sound_installed(sound);
+        Fake().events = {Event(kWindowShortcut, -1, -1, 1)};
+        WatchEndRequests();
+        std::raise(SIGTERM);
+        const bool went_on = RunEventPhase();
+        const bool closed = !sound.calls.empty() && sound.calls.back().kind == SoundCallKind::kClose;
+        const bool saved = ReadFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini")
+                               .find("ServerPort = 7300\r\n") != std::string::npos;
+        const bool like_close = !went_on && Fake().end_codes == std::vector<int>{0} && Fake().screenshots.empty();
+        std::fprintf(stderr, "ended like the close: %d, saved: %d, sound closed: %d\n", like_close, saved, closed);
+        std::_Exit(like_close && saved && closed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The window is closing, so a save that fails is said on standard error; the program still ends.

@@ -2,12 +2,17 @@
 // end-to-end tests' surroundings: with the default settings the main menu's music plays after the
 // logo and follows the music volume slider; with sound switched off in the configuration the output
 // stays silent, and the settings window's sound switch (live, since a device exists) turns it on;
-// without a device the switch is greyed out and the player's setting is saved as it was.
+// without a device the switch is greyed out and the player's setting is saved as it was. However the
+// program ends normally (Quit, the window's close, SIGTERM), it closes the device, so the written
+// file's header is finished.
 // Levels are compared with silence and with each other, never with exact values: the music's loudness
 // varies over the piece.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +138,37 @@ TEST_F(SoundProgram, WithoutADeviceTheSwitchIsGreyedOutAndThePlayersSettingIsKep
   EXPECT_EQ(output_.FramesNow(), 0u);
   const std::string saved = ReadFileBytes(surroundings_.Configuration());
   EXPECT_NE(saved.find("[Sound]\r\nEnabled = 1\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(SoundProgram, EveryNormalEndClosesTheDeviceSoTheWrittenFileIsFinished) {
+  constexpr int kQuitButtonY = 557;
+  enum class End { kQuitButton, kWindowClose, kTerminateSignal };
+  // The window system turns SIGTERM into a close of its own unless told not to; the program does not
+  // count on it.
+  const struct {
+    const char* name;
+    End end;
+    const char* no_window_system_handler;
+  } cases[] = {{"quit", End::kQuitButton, nullptr},
+               {"close", End::kWindowClose, nullptr},
+               {"SIGTERM", End::kTerminateSignal, nullptr},
+               {"SIGTERM, the window system not listening", End::kTerminateSignal, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnvironment no_handler("SDL_NO_SIGNAL_HANDLERS", c.no_window_system_handler);
+    std::remove(output_.path().c_str());
+    Start("");
+    ASSERT_GT(Listen(500ms).size(), 0u);
+    switch (c.end) {
+      case End::kQuitButton: ClickInWindow(window_, 210, kQuitButtonY); break;
+      case End::kWindowClose: ASSERT_TRUE(SendCloseRequest(std::stoul(window_))); break;
+      case End::kTerminateSignal: ASSERT_EQ(kill(program_->pid(), SIGTERM), 0); break;
+    }
+    EXPECT_EQ(program_->WaitForExit(15s), 0) << ReadFileBytes(errors_);
+    EXPECT_EQ(output_.UnfinishedHeader(), "");
+    EXPECT_NE(ReadFileBytes(surroundings_.Configuration()).find("[Sound]"), std::string::npos) << "saved on the way";
+  }
+  EXPECT_EQ(SanitizerReport(errors_), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "tests/client/client_test_support.h"
 
@@ -81,6 +82,21 @@ std::vector<double> WaveOutput::Levels(size_t from, size_t to, size_t window) co
     levels.push_back(std::sqrt(sum / double(2 * window)));
   }
   return levels;
+}
+
+std::string WaveOutput::UnfinishedHeader() const {
+  const std::string bytes = ReadFileBytes(path_);
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return "no RIFF header";
+  std::string problems;
+  if (Le32(bytes, 4) != bytes.size() - 8)
+    problems += "RIFF length " + std::to_string(Le32(bytes, 4)) + " for " + std::to_string(bytes.size()) + " bytes; ";
+  size_t at = 12;
+  while (at + 8 <= bytes.size() && bytes.compare(at, 4, "data") != 0) at += 8 + Le32(bytes, at + 4);
+  if (at + 8 > bytes.size()) return problems + "no data chunk";
+  if (Le32(bytes, at + 4) != bytes.size() - at - 8)
+    problems += "data length " + std::to_string(Le32(bytes, at + 4)) + " for " + std::to_string(bytes.size() - at - 8) +
+                " bytes of data";
+  return problems;
 }
 
 double Mean(const std::vector<double>& values) {

@@ -28,6 +28,9 @@ class WaveOutput {
   // The root mean square of the samples (full scale 1.0, both channels) in consecutive windows of
   // `window` frames from frame `from` up to frame `to` (or the end of what is written).
   std::vector<double> Levels(size_t from, size_t to, size_t window) const;
+  // "" when the header's RIFF and data lengths agree with the file's length, as the writer leaves
+  // them when the device is closed; else what disagrees.
+  std::string UnfinishedHeader() const;
 
  private:
   std::string path_;

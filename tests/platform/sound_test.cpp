@@ -1,14 +1,19 @@
 // The OpenAL sound service on the loopback device (no sound card): levels, overlapping channels,
-// pitch, numbering, long Ogg Vorbis sounds played as a stream (looping without a gap or a jump), and
-// decoding of WAV and Ogg Vorbis files made here.
+// pitch, numbering, files that are not regular files, long Ogg Vorbis sounds played as a stream
+// (looping sample for sample), and decoding of WAV and Ogg Vorbis files made here.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <numbers>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/openal_sound.h"
 #include "platform/sound_decode.h"
@@ -161,6 +166,30 @@ TEST_F(SoundTest, NumbersFollowTheCommonRule) {
   EXPECT_FALSE(S().SoundExists(b));
 }
 
+TEST_F(SoundTest, WhatIsNotARegularFileIsRefusedWithoutWaitingForIt) {
+  S().EnableOggVorbis();
+  struct Case {
+    const char* name;
+    bool pipe;  // else a folder
+  } cases[] = {{"Music.ogg", true}, {"Effect.wav", true}, {"Folder.ogg", false}};
+  for (const Case& c : cases) {
+    const std::string path = TempPath(c.name);
+    ASSERT_EQ(c.pipe ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0) << c.name;
+    // Nobody writes into the pipe: a reader that opens or reads it blocking waits for ever.
+    std::future<int64_t> loaded = std::async(std::launch::async, [&] { return S().LoadSound(7, path); });
+    const bool answered = loaded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) {
+      // Lets a blocked reader go with an empty file, so that the test can end.
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_TRUE(answered) << c.name << ": the load waits for the pipe";
+    EXPECT_EQ(loaded.get(), 0) << c.name;
+    EXPECT_FALSE(S().SoundExists(7)) << c.name;
+    EXPECT_EQ(c.pipe ? ::unlink(path.c_str()) : ::rmdir(path.c_str()), 0);
+  }
+}
+
 TEST_F(SoundTest, OggVorbisLoadsOnceEnabledAndPlaysAtItsLevel) {
   std::string path = TempPath("tone.ogg");
   ASSERT_TRUE(WriteFile(path, MakeOggVorbis(2, kRate, SineSamples(2, kRate, kRate, 441, 0.25))));
@@ -228,26 +257,52 @@ TEST_F(LongSoundTest, PlaysAtItsLevelAndVolumeEndsAndStopRewinds) {
 }
 
 TEST_F(LongSoundTest, LoopsWithoutAGapOrAJumpAtTheJoin) {
-  int64_t n = S().LoadSound(-1, long_);
+  // A tone that sweeps up on the left and down on the right never repeats itself: a frame lost or
+  // added anywhere shifts everything after it, even by a whole number of the tone's periods.
+  std::vector<int16_t> sweep(size_t(kFrames) * 2);
+  for (int i = 0; i < kFrames; ++i) {
+    const double t = double(i) / kRate;
+    sweep[2 * size_t(i)] = int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * (200 * t + 60 * t * t))));
+    sweep[2 * size_t(i) + 1] = int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * (1200 * t - 60 * t * t))));
+  }
+  const std::vector<uint8_t> file = MakeOggVorbis(2, kRate, sweep);
+  const std::string path = TempPath("sweep.ogg");
+  ASSERT_TRUE(WriteFile(path, file));
+  // What the file holds, as the decoder gives it: the output must be this, over and over.
+  DecodedSound decoded;
+  ASSERT_TRUE(DecodeOggVorbis(file, decoded));
+  const size_t frames = decoded.samples.size() / 2;
+  auto expected = [&](size_t frame, int side) { return float(decoded.samples[2 * (frame % frames) + side]) / 32768.0f; };
+
+  int64_t n = S().LoadSound(-1, path);
   ASSERT_NE(n, 0);
   S().PlaySound(n, kPlayLoop, 100);
-  // Up to a quarter of a second before the end, then across the join.
-  loopback_->Render(kFrames - kRate / 4);
-  std::vector<float> out = loopback_->Render(kRate / 2);
+  // Up to a quarter of a second past the join.
+  const std::vector<float> out = loopback_->Render(int(frames) + kRate / 4);
   EXPECT_EQ(S().SoundState(n), kSoundPlaying);
-  double largest_step = 0, quietest = 1;
-  for (size_t i = 2; i < out.size(); i += 2) largest_step = std::max(largest_step, double(std::fabs(out[i] - out[i - 2])));
-  // Each 5 ms holds two periods: its peak is the sine's level unless the sound broke off.
-  for (size_t start = 0; start + 441 <= out.size(); start += 441) {
-    double peak = 0;
-    for (size_t i = start; i < start + 441; i += 2) peak = std::max(peak, double(std::fabs(out[i])));
-    quietest = std::min(quietest, peak);
+  // Where the first frame came out: the place in the first tenth of a second that matches it best.
+  size_t begin = 0;
+  double best = 1e9;
+  for (size_t at = 0; at < size_t(kRate / 10); ++at) {
+    double error = 0;
+    for (size_t i = 0; i < 2048; ++i)
+      error += std::fabs(out[2 * (at + i)] - expected(i, 0)) + std::fabs(out[2 * (at + i) + 1] - expected(i, 1));
+    if (error < best) best = error, begin = at;
   }
-  EXPECT_GT(quietest, 0.2) << "a gap at the join";
-  // The sine's own steepest step is 0.25 * 2 * pi * 441 / 44100 = 0.016; a click is far steeper.
-  EXPECT_LT(largest_step, 0.04) << "a jump at the join";
+  // The last quarter of a second before the join and everything after it, frame by frame. At its own
+  // rate and full volume the sound reaches the output unchanged, give or take the rounding.
+  size_t mismatches = 0, first_mismatch = 0;
+  for (size_t frame = frames - kRate / 4; begin + frame < out.size() / 2; ++frame) {
+    for (int side = 0; side < 2; ++side) {
+      const double error = std::fabs(out[2 * (begin + frame) + side] - expected(frame, side));
+      if (error > 2.0 / 32768 && mismatches++ == 0) first_mismatch = frame;
+    }
+  }
+  EXPECT_EQ(mismatches, 0u) << "the output leaves the file at frame " << first_mismatch << "; the join is at "
+                             << frames;
   S().StopSound(-1);
   EXPECT_EQ(S().SoundState(n), kSoundStopped);
+  std::remove(path.c_str());
 }
 
 TEST_F(LongSoundTest, OverlappingPlaysSumAndFrequencyChangesThePitch) {
@@ -272,6 +327,39 @@ TEST_F(LongSoundTest, OverlappingPlaysSumAndFrequencyChangesThePitch) {
   EXPECT_EQ(S().SoundState(5), kSoundStopped);
   S().FreeSound(-1);
   EXPECT_EQ(S().SoundState(5), kNoSuchSound);
+}
+
+// Loading into the number of a sound that plays frees that sound: it falls silent at once, and its
+// channel goes back to the device. The device has a few hundred channels: replacing a playing sound
+// more often than that leaves none to spare when the old ones are kept.
+TEST_F(LongSoundTest, LoadingIntoTheNumberOfAPlayingSoundSilencesAndFreesIt) {
+  constexpr int kRounds = 300;
+  const struct {
+    const char* name;
+    std::string playing, loaded;
+  } cases[] = {{"long by long", long_, long_},
+               {"long by short", long_, tone_},
+               {"short by long", tone_, long_},
+               {"short by short", tone_, tone_}};
+  for (const auto& c : cases) {
+    // A device of its own for each case, with all its channels.
+    loopback_.reset();
+    loopback_ = CreateLoopbackSound(kRate);
+    ASSERT_NE(loopback_, nullptr);
+    S().EnableOggVorbis();
+    int round = 0;
+    for (; round < kRounds; ++round) {
+      if (S().LoadSound(5, c.playing) != 5) break;
+      S().PlaySound(5, kPlayLoop, 100);
+      loopback_->Render(512);
+      if (S().LoadSound(5, c.loaded) != 5) break;
+    }
+    EXPECT_EQ(round, kRounds) << c.name << ": no channel left";
+    double left = 0, right = 0;
+    Peaks(kRate / 2, left, right);
+    EXPECT_EQ(left, 0.0) << c.name << ": the replaced sound plays on";
+    EXPECT_EQ(S().SoundState(5), kSoundStopped) << c.name;
+  }
 }
 
 TEST(SoundDecodeTest, WavFormatsDecodeTo16BitPcm) {
