@@ -23,12 +23,16 @@
 
 #include "client/client_session.h"
 #include "client/hint_labels.h"
+#include "client/lobby_lists.h"
+#include "client/offline_game.h"
 #include "client/resources.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
 #include "game/board.h"
 #include "game/interface_numbers.h"
 #include "game/match.h"
+#include "game/match_result.h"
+#include "game/game_interface.h"
 #include "gui/control.h"
 #include "gui/control_drawing.h"
 #include "gui/control_events.h"
@@ -275,6 +279,7 @@ class TextFits : public ::testing::Test {
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
   GuiInputServices input;
+  GameInterface saved_game_interface = CurrentGameInterface();
   LoadingTimer saved_timer = CurrentLoadingTimer();
   std::vector<std::string> failures;
   std::set<std::string> reported;
@@ -292,10 +297,13 @@ class TextFits : public ::testing::Test {
     CurrentGuiInputServices() = input;
     CurrentLoadingTimer() = LoadingTimer{[](double, int64_t) { return 0.0; }, [](int64_t) {}};
     SetProgramFolder(QV_SOURCE_DIR);
+    // The game writes its windows (the result) through the client's table, as in the program.
+    InstallClientGameInterface();
   }
 
   void TearDown() override {
     Unload();
+    SetGameInterface(saved_game_interface);
     CurrentLoadingTimer() = saved_timer;
     CurrentGuiInputServices() = WindowInputServices();
     SetProgramFolder("");
@@ -430,7 +438,7 @@ class TextFits : public ::testing::Test {
 
   std::vector<Scene> Scenes();
   void CheckLanguage(const char16_t* language);
-  void CheckTutorialLabels(const char16_t* language);
+  void CheckHintLabels(const char16_t* language);
   void Report() {
     std::ostringstream all;
     for (const std::string& f : failures) all << "\n  " << f;
@@ -529,16 +537,29 @@ std::vector<Scene> TextFits::Scenes() {
                     [] { Set(kStakeText, u"Text", u"1.000 " + Tr(u"coins per point")); }});
   scenes.push_back({"profile with level", kProfileWindow,
                     [] { Set(kProfileWindow, u"Title", u"Lindwurm-Jaeger   (" + Tr(u"level") + u" 27)"); }});
-  for (const char16_t* key : {u"victory", u"defeated"})
-    scenes.push_back({"result: " + A(key), kResultWindow, [key] {
-                        Set(kResultWindow, u"Title", Tr(key) + u"!");
-                        Set(kAttackMultiplierRow, u"Text1", u"3. " + Tr(u"attack"));
-                        Set(kResultCoinsRow, u"Text1", Tr(u"coins") + u"* (\u00D7100)");
-                        Set(kResultCoinsRow, u"Text2", u"+ 12.300");
-                        Set(kResultFootnote, u"Text",
-                            u"* Dein Gegner hat weniger Münzen als er zahlen müsste!\nDu erhältst nur 11.070 Münzen. "
-                            u"(Steuerrate: 10%)");
-                      }});
+  // The result window as the game writes it, for either side and every way the coins were settled.
+  for (int64_t winner : {0, 1})
+    for (int64_t settlement : {kSettlementNormal, kSettlementPayerShort, kSettlementCappedDouble, kSettlementComputer})
+      scenes.push_back({"result for " + std::string(winner == 0 ? "the winner" : "the loser") + ", settlement " +
+                            std::to_string(settlement),
+                        kResultWindow, [winner, settlement] {
+                          Match& match = CurrentMatch();
+                          match.coins_per_point = 1250;
+                          match.tax_rate = 0.1f;
+                          for (MatchPlayer& player : match.players) {
+                            player.points = 48;
+                            player.multiplier = 16;
+                            player.attacks = 10;
+                          }
+                          WriteMatchResult(match, winner, settlement, 1234567);
+                        }});
+  // The lists' placeholder rows.
+  for (const char16_t* key : {u"no players available", u"loading"})
+    scenes.push_back({"player list: " + A(key), kPlayerListWindow,
+                      [key] { SetRowText(kPlayerList, 0, u"\t\t" + Tr(key) + (std::u16string_view(key) == u"loading" ? u"..." : u"")); }});
+  for (const char16_t* key : {u"no matches available", u"loading"})
+    scenes.push_back({"match list: " + A(key), kMatchListWindow,
+                      [key] { SetRowText(kMatchList, 0, u"\t\t" + Tr(key) + (std::u16string_view(key) == u"loading" ? u"..." : u"")); }});
   return scenes;
 }
 
@@ -558,7 +579,7 @@ void TextFits::CheckLanguage(const char16_t* language) {
   Report();
 }
 
-void TextFits::CheckTutorialLabels(const char16_t* language) {
+void TextFits::CheckHintLabels(const char16_t* language) {
   for (const Size& size : kSizes) {
     NotingSurface surface{static_cast<int>(size.width), static_cast<int>(size.height)};
     ScopedSurface installed{surface};
@@ -578,6 +599,23 @@ void TextFits::CheckTutorialLabels(const char16_t* language) {
                 std::to_string(step),
             surface.marks, size);
     }
+    // The badge hints of a match, each with the mouse on its badge (the mission's with a factor).
+    CurrentMatch().mission.factor = 4;
+    const MatchPlayer& me = CurrentMatch().players[0];
+    for (int64_t slot = 0; slot < 9; ++slot) {
+      CurrentInput().CursorX = FloatToInteger(me.panel_x + 50.0 * CurrentUiScale().scale * static_cast<double>(slot));
+      CurrentInput().CursorY = FloatToInteger(me.panel_y);
+      surface.marks.clear();
+      surface.noting = true;
+      surface.label = 0;
+      DrawBonusHint();
+      surface.noting = false;
+      surface.label = kNoLabel;
+      EXPECT_FALSE(surface.marks.empty()) << "no hint for badge " << slot;
+      Check(A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", badge hint " +
+                std::to_string(slot),
+            surface.marks, size);
+    }
     Unload();
   }
   Report();
@@ -585,7 +623,7 @@ void TextFits::CheckTutorialLabels(const char16_t* language) {
 
 TEST_F(TextFits, EveryEnglishWindowAtEverySize) { CheckLanguage(u"English"); }
 TEST_F(TextFits, EveryGermanWindowAtEverySize) { CheckLanguage(u"German"); }
-TEST_F(TextFits, EnglishTutorialLabelsAtEverySize) { CheckTutorialLabels(u"English"); }
-TEST_F(TextFits, GermanTutorialLabelsAtEverySize) { CheckTutorialLabels(u"German"); }
+TEST_F(TextFits, EnglishHintLabelsAtEverySize) { CheckHintLabels(u"English"); }
+TEST_F(TextFits, GermanHintLabelsAtEverySize) { CheckHintLabels(u"German"); }
 
 }  // namespace
