@@ -28,6 +28,7 @@
 #include "client/resources.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
+#include "client/window_sizes.h"
 #include "game/board.h"
 #include "game/interface_numbers.h"
 #include "game/match.h"
@@ -62,7 +63,6 @@ namespace {
 
 struct Rect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
   // Overlap by more than `slack` pixels in both directions.
   bool Overlaps(const Rect& o, float slack) const {
     return std::min(x1, o.x1) - std::max(x0, o.x0) > slack && std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
@@ -165,21 +165,10 @@ class NotingSurface : public RecordingSurface {
           mark.cut = gx0 != ix0 || gy0 != iy0 || gx1 != ix1 || gy1 != iy1;
       }
     }
-    // The source rectangle spread over the corners (a plain rectangle: text is drawn upright here).
-    float cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    if (d.has_corners) {
-      cx0 = std::min(d.corners[0].x, d.corners[3].x);
-      cy0 = std::min(d.corners[0].y, d.corners[1].y);
-      cx1 = std::max(d.corners[1].x, d.corners[2].x);
-      cy1 = std::max(d.corners[2].y, d.corners[3].y);
-    } else {
-      cx1 = static_cast<float>(d.source_width);
-      cy1 = static_cast<float>(d.source_height);
-      const int shown_w = d.corners[2].x > 0 ? static_cast<int>(d.corners[2].x) : d.source_width;
-      const int shown_h = d.corners[2].y > 0 ? static_cast<int>(d.corners[2].y) : d.source_height;
-      cx1 = static_cast<float>(shown_w);
-      cy1 = static_cast<float>(shown_h);
-    }
+    // The source rectangle spread over the corners (the displayed rectangle when none were set); text
+    // and bubbles are drawn upright.
+    const float cx0 = std::min(d.corners[0].x, d.corners[3].x), cy0 = std::min(d.corners[0].y, d.corners[1].y);
+    const float cx1 = std::max(d.corners[1].x, d.corners[2].x), cy1 = std::max(d.corners[2].y, d.corners[3].y);
     const float fx = (cx1 - cx0) / static_cast<float>(d.source_width);
     const float fy = (cy1 - cy0) / static_cast<float>(d.source_height);
     mark.ink = {d.x + cx0 + static_cast<float>(ix0 - d.source_x) * fx, d.y + cy0 + static_cast<float>(iy0 - d.source_y) * fy,
@@ -263,7 +252,17 @@ void Set(int64_t control, const char16_t* name, const std::u16string& text) { Se
 struct Size {
   int64_t width, height;
 };
-constexpr Size kSizes[] = {{1920, 1080}, {1600, 900}, {1366, 768}, {1280, 720}, {1200, 675}};
+// Every size the settings offer, as the program lists them for a display larger than all of them.
+std::vector<Size> OfferedSizes() {
+  ClientSession session;
+  session.Width = 1920;
+  session.Height = 1080;
+  WindowSizeList sizes;
+  BuildWindowSizes(session, sizes, {DisplaySize{7680, 4320}});
+  std::vector<Size> offered;
+  for (int64_t packed : sizes) offered.push_back({PackedWidth(packed), PackedHeight(packed)});
+  return offered;
+}
 
 // One window shown with one set of texts.
 struct Scene {
@@ -322,7 +321,7 @@ class TextFits : public ::testing::Test {
   }
 
   // The program's loading and building at a window size, in a language.
-  void Load(NotingSurface& surface, const Size& size, const char16_t* language) {
+  void Load(const Size& size, const char16_t* language) {
     Unload();
     ClientSession& session = ResetSessionWithFiveWindowSizes();
     session.Width = size.width;
@@ -341,7 +340,6 @@ class TextFits : public ::testing::Test {
     BoardGeometry(size.width, size.height, CurrentUiScale().scale);
     BuildUserInterface();
     ASSERT_TRUE(report.reports.empty()) << A(report.reports.front().text);
-    (void)surface;
   }
 
   // The text of a run of glyphs, for the messages.
@@ -350,8 +348,9 @@ class TextFits : public ::testing::Test {
     const Mark* last = nullptr;
     for (const Mark& m : marks) {
       if (!m.glyph || m.control != mark.control || m.label != mark.label || m.character == 0) continue;
-      // A space has no ink: a gap, or a new line, stands for it.
-      if (last != nullptr && (m.ink.x0 - last->ink.x1 > 3.5f || m.ink.x1 < last->ink.x0)) text += u' ';
+      // A space has no ink: a gap wider than a third of the taller letter, or a new line, stands for it.
+      const float gap = std::max(3.5f, std::max(m.ink.y1 - m.ink.y0, last ? last->ink.y1 - last->ink.y0 : 0.0f) / 3);
+      if (last != nullptr && (m.ink.x0 - last->ink.x1 > gap || m.ink.x1 < last->ink.x0)) text += u' ';
       text += m.character;
       last = &m;
     }
@@ -564,10 +563,12 @@ std::vector<Scene> TextFits::Scenes() {
 }
 
 void TextFits::CheckLanguage(const char16_t* language) {
-  for (const Size& size : kSizes) {
+  const std::vector<Size> sizes = OfferedSizes();
+  ASSERT_GE(sizes.size(), 5u);
+  for (const Size& size : sizes) {
     NotingSurface surface{static_cast<int>(size.width), static_cast<int>(size.height)};
     ScopedSurface installed{surface};
-    Load(surface, size, language);
+    Load(size, language);
     if (HasFatalFailure()) return;
     for (const Scene& scene : Scenes()) {
       scene.set();
@@ -580,10 +581,12 @@ void TextFits::CheckLanguage(const char16_t* language) {
 }
 
 void TextFits::CheckHintLabels(const char16_t* language) {
-  for (const Size& size : kSizes) {
+  const std::vector<Size> sizes = OfferedSizes();
+  ASSERT_GE(sizes.size(), 5u);
+  for (const Size& size : sizes) {
     NotingSurface surface{static_cast<int>(size.width), static_cast<int>(size.height)};
     ScopedSurface installed{surface};
-    Load(surface, size, language);
+    Load(size, language);
     if (HasFatalFailure()) return;
     for (int64_t step = 1; step <= 17; ++step) {
       surface.marks.clear();
