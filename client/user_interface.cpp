@@ -499,8 +499,7 @@ void BuildSettings(Builder& b, const InterfaceOps& ops, const Layout& l) {
       b.Make(kVolumeGroup, u"Container", u"0, 50");
       if (b.Enter(kVolumeGroup)) {
         b.Make(-1, u"Text", label(u"effects", u"130, 20"));
-        // The voice volume's row is labelled "language".
-        b.Make(-1, u"Text", label(u"language", u"130, 50"));
+        b.Make(-1, u"Text", label(u"speech", u"130, 50"));
         b.Make(-1, u"Text", label(u"music", u"130, 80"));
         b.Make(kEffectsSlider, u"Slider",
                P({u"150, 20, 250, 100", I(Round(100.0 * static_cast<double>(session.EffectVolume)))}));

@@ -402,7 +402,7 @@ create 56 Checkbox @54 | 150, 35, 'off\ton', 1
 create 55 Container @54 | 0, 50
 push 55
 create -1:Text:130, 20 Text @55 | 130, 20, 'effects:', 0.6, 1.0
-create -1:Text:130, 50 Text @55 | 130, 50, 'language:', 0.6, 1.0
+create -1:Text:130, 50 Text @55 | 130, 50, 'speech:', 0.6, 1.0
 create -1:Text:130, 80 Text @55 | 130, 80, 'music:', 0.6, 1.0
 create 57 Slider @55 | 150, 20, 250, 100, 12
 create 58 Slider @55 | 150, 50, 250, 100, 50
