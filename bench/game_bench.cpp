@@ -1,5 +1,6 @@
 // Speed of the card game's hot paths: a whole deal's card moves with their layouts, one frame's
-// drawing of every card of a match, the counting the rules do on every stack, and a card data load.
+// drawing of every card of a match, the counting the rules do on every stack, and card data loads (the
+// shipped size, and a damaged file of 30,000 entries that name one face).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
