@@ -120,7 +120,8 @@ TEST_F(CardTablesTest, AHugeCountStopsAtTheDeckLimit) {
 TEST_F(CardTablesTest, DataBeyondTheBoundsIsNotedAndKeptWithinThem) {
   auto entries = [](int64_t n, const std::string& count) {
     std::string xml = "<Cards>";
-    for (int64_t i = 0; i < n; ++i) xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"" + count + "\" Number=\"1\"/>";
+    for (int64_t i = 0; i < n; ++i)
+      xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"" + count + "\" Number=\"1\"/>";
     return xml + "</Cards>";
   };
   struct Row {
@@ -129,12 +130,13 @@ TEST_F(CardTablesTest, DataBeyondTheBoundsIsNotedAndKeptWithinThem) {
     bool fault;
     int64_t definitions, deck_size;
   };
+  const std::string per_card = std::to_string(kMaxCopiesPerCard), beyond = std::to_string(kMaxCopiesPerCard + 1);
   const Row rows[] = {
       {"entries at the bound", entries(kMaxCardDefinitions, "1"), false, kMaxCardDefinitions, kMaxCardDefinitions + 1},
-      {"copies of one card at the bound", entries(1, std::to_string(kMaxCopiesPerCard)), false, 1, kMaxCopiesPerCard + 1},
+      {"copies of one card at the bound", entries(1, per_card), false, 1, kMaxCopiesPerCard + 1},
       {"30,000 entries", entries(30000, "1"), true, kMaxCardDefinitions, kMaxCardDefinitions + 1},
       {"a count of 100,000,000", entries(1, "100000000"), true, 1, kMaxDeckCopies + 1},
-      {"one copy too many of one card", entries(1, std::to_string(kMaxCopiesPerCard + 1)), true, 1, kMaxCopiesPerCard + 2},
+      {"one copy too many of one card", entries(1, beyond), true, 1, kMaxCopiesPerCard + 2},
       {"a deck beyond its bound", entries(5, "60"), true, 5, kMaxDeckCopies + 1},
       {"a negative count", entries(2, "-1"), true, 2, 1},
   };
