@@ -1,5 +1,6 @@
 // Speed of the card game's hot paths: a whole deal's card moves with their layouts, one frame's
-// drawing of every card of a match, the counting the rules do on every stack, and a card data load.
+// drawing of every card of a match, the counting the rules do on every stack, and card data loads (the
+// shipped size, and a damaged file of 30,000 entries that name one face).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -140,6 +141,30 @@ void BM_LoadCardTables(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadCardTables)->Unit(benchmark::kMicrosecond);
+
+// A damaged card data file of many entries that all name one card face (192 x 264, as the shipped
+// faces): what its loading costs in time and, run alone under /usr/bin/time -v, in memory.
+void BM_LoadCardDataOfOneSharedPicture(benchmark::State& state) {
+  RecordingSurface surface;
+  ScopedSurface installed(surface);
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv_cards_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return;
+  std::filesystem::path folder = pattern;
+  std::filesystem::create_directories(folder / "Cards");
+  std::vector<uint8_t> rgba(192 * 264 * 4, 200);
+  std::vector<uint8_t> png = EncodePng(192, 264, 4, rgba);
+  std::ofstream(folder / "Cards" / "face.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::string xml = "<Cards>";
+  for (int64_t i = 0; i < state.range(0); ++i)
+    xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"1\" Number=\"1\" Type=\"Soldier\" Image=\"face.png\"/>";
+  std::ofstream(folder / "Cards" / "Cards.xml") << xml << "</Cards>";
+  for (auto _ : state) LoadCardTables(folder.string());
+  ClearCardTables();
+  FreeGraphic(-1);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadCardDataOfOneSharedPicture)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

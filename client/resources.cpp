@@ -8,8 +8,10 @@
 
 #include "client/client_session.h"
 #include "client/sounds.h"
+#include "client/translation_keys.h"
 #include "client/ui_scale.h"
 #include "game/cards.h"
+#include "game/match_setup.h"
 #include "gui/control.h"
 #include "gui/control_variables.h"
 #include "gui/design_file.h"
@@ -163,9 +165,16 @@ bool IsReadableEnglish(const LanguageEntry& entry) {
                     [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
 }
 
+// Whether English has a text for every key the program translates: every other language takes the
+// English text where it has none, so a key English lacks would show as the bare key.
+bool EnglishHasEveryKey() {
+  const std::vector<std::u16string>& keys = TranslationKeysInUse();
+  return std::all_of(keys.begin(), keys.end(), BaseLanguageHasText);
+}
+
 // The languages and the configured one. English is the language every text exists in: without its
-// file the program cannot run. The scan has read every file once, so English is checked without
-// reading it again.
+// file, or with a key of the program missing or empty in it, the program cannot run. The scan has
+// read every file once, so English is checked without reading it again.
 bool LoadConfiguredLanguage() {
   ClientSession& session = Session();
   const bool loaded = LoadLanguages(u"", session.Language, session.Languages);
@@ -173,6 +182,7 @@ bool LoadConfiguredLanguage() {
     return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
   if (!loaded && !FallBackToEnglish(session.Language + u".xml"))
     return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
+  if (!EnglishHasEveryKey()) return ReportUnusable(ResourceKind::kLanguage, EnglishPath());
   return true;
 }
 
@@ -214,7 +224,7 @@ int64_t LoadResources(bool first) {
   LoadingTimer& timer = CurrentLoadingTimer();
   timer.elapsed(1, 0);
 
-  LoadDesignFile(InResources("Interface/Controls.xml"));
+  if (LoadDesignFile(InResources("Interface/Controls.xml")) == 0) return 0;
   if (!LoadConfiguredLanguage()) return 0;
   StartSound();
 
@@ -239,6 +249,12 @@ int64_t LoadResources(bool first) {
   if (fault.kind != CardDataFault::kNone) {
     ReportUnusable(fault.kind == CardDataFault::kCardData ? ResourceKind::kCardData : ResourceKind::kGraphic,
                    fault.path);
+    return 0;
+  }
+  // Data that loads but holds no whole deal, or lacks a card the tutorial deals, would start a match
+  // without cards.
+  if (!DeckCanBeDealt()) {
+    ReportUnusable(ResourceKind::kCardData, InResources("Cards/Cards.xml"));
     return 0;
   }
 

@@ -7,6 +7,7 @@
 // RepointMatch) -> LoadMissions -> BuildCombinationHints.
 #include "game/cards.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "game/match.h"
@@ -60,9 +61,11 @@ std::string CardsPath(std::string_view resource_folder, std::string_view file) {
   return JoinPath(resource_folder, JoinPath("Cards", NormalizeSlashes(file)));
 }
 
-void FreeCardPicture(CardDefinition& definition) {
-  if (definition.Image != kNoCardPicture) FreeGraphic(definition.Image);
-  definition.Image = kNoCardPicture;
+// Frees the definitions' pictures, each shared graphic once.
+void FreeCardPictures(const std::vector<std::unique_ptr<CardDefinition>>& definitions) {
+  std::unordered_set<int64_t> freed;
+  for (const auto& definition : definitions)
+    if (definition->Image != kNoCardPicture && freed.insert(definition->Image).second) FreeGraphic(definition->Image);
 }
 
 void NoteFault(CardDataFault* fault, CardDataFault::Kind kind, const std::string& path) {
@@ -70,22 +73,28 @@ void NoteFault(CardDataFault* fault, CardDataFault::Kind kind, const std::string
 }
 
 // The card's picture as a new graphic with the deck picture as its back face; kNoCardPicture when the
-// file cannot be read or decoded (and then no back face is set, and the fault is noted).
-int64_t LoadCardPicture(std::string_view resource_folder, const XmlAttribute* image, CardDataFault* fault) {
+// file cannot be read or decoded (and then no back face is set, and the fault is noted). A file already
+// loaded by this loading gives the same graphic (or the same failure), so the cost of a card data file
+// grows with its pictures, not with its entries.
+int64_t LoadCardPicture(std::string_view resource_folder, const XmlAttribute* image,
+                        std::unordered_map<std::string, int64_t>& loaded, CardDataFault* fault) {
   if (!image) return kNoCardPicture;
   const std::string path = CardsPath(resource_folder, Utf16ToUtf8(image->value));
-  Graphic* graphic = LoadGraphicFile(-1, path);
-  if (!graphic) {
-    NoteFault(fault, CardDataFault::kCardPicture, path);
-    return kNoCardPicture;
+  const std::string resolved = ResolvePath(path);
+  if (auto it = loaded.find(resolved); it != loaded.end()) return it->second;
+  int64_t number = kNoCardPicture;
+  if (Graphic* graphic = LoadGraphicFile(-1, path)) {
+    number = graphic->number;
+    if (GraphicSprite(number, 0) == 0) {
+      FreeGraphic(number);
+      number = kNoCardPicture;
+    }
   }
-  int64_t number = graphic->number;
-  if (GraphicSprite(number, 0) == 0) {
-    FreeGraphic(number);
+  if (number == kNoCardPicture)
     NoteFault(fault, CardDataFault::kCardPicture, path);
-    return kNoCardPicture;
-  }
-  SetGraphicBackFace(number, kDeckPicture);
+  else
+    SetGraphicBackFace(number, kDeckPicture);
+  loaded.emplace(resolved, number);
   return number;
 }
 
@@ -118,7 +127,7 @@ void ReplaceDefinitions(std::vector<std::unique_ptr<CardDefinition>> definitions
   tables.hints.clear();
   tables.hints_by_key.clear();
   RepointMatch(tables);
-  for (auto& definition : old) FreeCardPicture(*definition);
+  FreeCardPictures(old);
 }
 
 }  // namespace
@@ -191,7 +200,12 @@ int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fau
   std::vector<const CardDefinition*> deck{&HiddenCard()};
   if (loaded) {
     int64_t id = 0;
+    std::unordered_map<std::string, int64_t> pictures;
     for (const auto& element : XmlRoot(document).children) {
+      if (static_cast<int64_t>(definitions.size()) == kMaxCardDefinitions) {
+        NoteFault(fault, CardDataFault::kCardData, card_data);
+        break;
+      }
       auto definition = std::make_unique<CardDefinition>();
       CardDefinition* d = definition.get();
       definitions.push_back(std::move(definition));
@@ -200,7 +214,9 @@ int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fau
       by_name[d->Name] = d;
 
       const XmlAttribute* count = FindAttribute(node, u"Count");
-      int64_t wanted = count ? count->integer : 1;
+      const int64_t wanted = count ? count->integer : 1;
+      if (wanted < 0 || wanted > kMaxCopiesPerCard || wanted > kMaxDeckCopies - id)
+        NoteFault(fault, CardDataFault::kCardData, card_data);
       d->Count = 0;
       while (d->Count < wanted && id < kMaxDeckCopies) {
         ++id;
@@ -216,7 +232,7 @@ int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fau
       d->Set = set ? SetFromText(set->value) : kSetNone;
       const XmlAttribute* valence = FindAttribute(node, u"Valence");
       d->Valence = valence ? valence->integer : 1;
-      d->Image = LoadCardPicture(resource_folder, FindAttribute(node, u"Image"), fault);
+      d->Image = LoadCardPicture(resource_folder, FindAttribute(node, u"Image"), pictures, fault);
     }
   }
   int64_t count = static_cast<int64_t>(definitions.size());

@@ -37,9 +37,14 @@ inline constexpr int64_t kAttackPicture = 12;
 // What `Image` holds for a card without a picture (never a graphic's number).
 inline constexpr int64_t kNoCardPicture = -2;
 
-// Copies beyond this many in the whole deck are ignored: card ids travel as single bytes, and a
-// broken count must not make the deck table eat the memory.
-inline constexpr int64_t kMaxDeckCopies = 4096;
+// Bounds of the card data, far above any real deck (39 definitions, at most 2 copies of one, 50 in
+// all): card ids travel as single bytes, and a broken file must neither fill the draw pile with
+// millions of cards nor load a picture for each of thousands of entries. Data beyond them is a damaged
+// file (noted as a fault); entries beyond kMaxCardDefinitions and copies beyond kMaxDeckCopies are
+// ignored.
+inline constexpr int64_t kMaxDeckCopies = 255;
+inline constexpr int64_t kMaxCopiesPerCard = 64;
+inline constexpr int64_t kMaxCardDefinitions = 255;
 
 struct CardDefinition {
   int64_t Image = kNoCardPicture;  // the card's graphic (a number of gui/graphic.h)
@@ -118,9 +123,12 @@ struct CardDataFault {
 // Makes the hidden card entry 0 of the DeckTable (and the only one when no cards were loaded yet).
 void SetUpHiddenCard();
 // Reads "<resource_folder>/Cards/Cards.xml" and the card pictures below "<resource_folder>/Cards/",
-// each given the deck picture as its back face. A missing or broken file leaves no definitions and
-// the DeckTable with the hidden card alone; a picture that is named but cannot be loaded leaves its
-// card without one. Either is noted in `fault` (the first only). Gives the number of definitions.
+// each given the deck picture as its back face; definitions that name the same file share one graphic,
+// loaded once. A missing or broken file leaves no definitions and the DeckTable with the hidden card
+// alone; a picture that is named but cannot be loaded leaves its card without one; a count below 0
+// or beyond kMaxCopiesPerCard, a deck beyond kMaxDeckCopies or more than kMaxCardDefinitions entries
+// is damaged data. Each is noted in `fault` (the first only). Gives the number of
+// definitions.
 int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fault = nullptr);
 // Reads "<resource_folder>/Cards/Missions.xml"; a missing file leaves no missions. Gives their count.
 int64_t LoadMissions(std::string_view resource_folder);

@@ -8,6 +8,8 @@
 #include "game/match_setup.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "game/announcements.h"
 #include "game/board.h"
@@ -145,6 +147,20 @@ bool IsJoker(const CardInstance* card) { return NumberOf(card) == 0; }
 void ScheduleDealAnnouncement() { ScheduleStep(AnnounceCombo, 0, {}); }
 
 }  // namespace
+
+bool DeckCanBeDealt() {
+  const std::vector<const CardDefinition*>& deck = GetCardTables().deck;
+  const int64_t copies = static_cast<int64_t>(deck.size()) - 1;
+  if (copies < kHandCardsDealt + kTableCardsDealt + kDrawPileCardsDealt) return false;
+  // The tutorial moves one copy per entry, so a name that appears twice needs two copies.
+  std::unordered_map<std::u16string_view, int64_t> wanted;
+  for (std::u16string_view name : kTutorialDeckOrder) ++wanted[name];
+  for (size_t id = 1; id < deck.size(); ++id) {
+    auto it = wanted.find(deck[id]->Name);
+    if (it != wanted.end()) --it->second;
+  }
+  return std::all_of(wanted.begin(), wanted.end(), [](const auto& entry) { return entry.second <= 0; });
+}
 
 void StartMatch(int64_t message, int64_t seed) {
   Match& match = CurrentMatch();

@@ -25,6 +25,10 @@ inline constexpr int64_t kTableCardDealDelay = 200;
 // in this order, so the last one is dealt first.
 extern const std::array<std::u16string_view, 44> kTutorialDeckOrder;
 
+// Whether the loaded deck can be dealt: it holds at least a whole deal (hand, table and draw pile
+// cards) and a copy for every entry of the tutorial's deck order.
+bool DeckCanBeDealt();
+
 // Starts a match. `message`: the server's match-start message with its cursor after the type byte,
 // or kOfflineDeal for the tutorial match, which seeds the random generator with `seed`.
 void StartMatch(int64_t message, int64_t seed);

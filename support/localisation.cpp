@@ -65,15 +65,24 @@ std::string LanguageFilePath(std::u16string_view file_name) {
   return ResolvePath(JoinPath(LanguageFolder(), Utf16ToUtf8(file_name)));
 }
 
-bool LoadLanguageFile(std::u16string_view file_name) {
+using TranslationMap = std::unordered_map<std::u16string, TranslationEntry>;
+
+// English as last loaded, under every other language: the texts a language lacks or leaves empty.
+TranslationMap& BaseTranslations() {
+  static TranslationMap base;
+  return base;
+}
+
+// Reads the entries of a language file of the folder into `entries`; false (and no entries) when the
+// file cannot be read as XML or its name would leave the folder.
+bool ReadLanguageFile(std::u16string_view file_name, TranslationMap& entries) {
+  entries.clear();
   XmlDocument doc;
   std::string path = LanguageFilePath(file_name);
   const bool loaded = !path.empty() && LoadXmlDocument(doc, Utf8ToUtf16(path), kXmlFromFile) != 0;
-  auto& translations = Translations();
-  translations.clear();
   for (const auto& child : XmlRoot(doc).children) {
     if (child->name != u"Translate") continue;
-    TranslationEntry& entry = translations[XmlAttributeOf(*child, u"Name").value];
+    TranslationEntry& entry = entries[XmlAttributeOf(*child, u"Name").value];
     entry = TranslationEntry{};
     entry.text = child->text;
     std::replace(entry.text.begin(), entry.text.end(), u'\u00A7', u'\x1B');
@@ -89,6 +98,36 @@ bool LoadLanguageFile(std::u16string_view file_name) {
     }
   }
   return loaded;
+}
+
+bool IsBaseLanguageFile(std::u16string_view file_name) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return file_name.size() == kBaseLanguageFile.size() &&
+         std::equal(file_name.begin(), file_name.end(), kBaseLanguageFile.begin(),
+                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+}
+
+// A file that cannot be read leaves every key untranslated. One that can is laid over English, read
+// afresh: a key it lacks or leaves empty keeps the English text, so a half-finished translation never
+// shows the program's keys or empty buttons.
+bool LoadLanguageFile(std::u16string_view file_name) {
+  auto& translations = Translations();
+  const bool loaded = ReadLanguageFile(file_name, translations);
+  if (!loaded) return false;
+  TranslationMap& base = BaseTranslations();
+  if (IsBaseLanguageFile(file_name)) {
+    base = translations;
+    return true;
+  }
+  ReadLanguageFile(kBaseLanguageFile, base);
+  for (const auto& [key, entry] : base) {
+    auto it = translations.find(key);
+    if (it == translations.end())
+      translations.emplace(key, entry);
+    else if (it->second.text.empty())
+      it->second = entry;
+  }
+  return true;
 }
 
 // The folder's "*.xml" files by name; false when the folder cannot be read.
@@ -133,6 +172,12 @@ TranslationWatcher translation_watcher = nullptr;
 }  // namespace
 
 void SetTranslationWatcher(TranslationWatcher watcher) { translation_watcher = watcher; }
+
+bool BaseLanguageHasText(std::u16string_view key) {
+  const auto& base = BaseTranslations();
+  auto it = base.find(std::u16string(key));
+  return it != base.end() && !it->second.text.empty();
+}
 
 std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, std::u16string_view a2,
                              std::u16string_view a3) {

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+// The language every text exists in, under every other language.
+inline constexpr std::u16string_view kBaseLanguageFile = u"English.xml";
+
 struct LanguageEntry {
   std::u16string file;          // the file name with its extension
   std::u16string display_name;  // the root's Name, else the file name without its extension
@@ -20,8 +23,9 @@ struct LanguageEntry {
 // With an empty `file_name`: lists the language folder's "*.xml" files, sorted by name, into
 // `languages` (left as it was when the folder cannot be read), then loads `configured_language` +
 // ".xml". With a file name: loads that file of the folder. Loading replaces every translation, also
-// when the file cannot be read (then every key stays untranslated). False when the file to load
-// could not be read.
+// when the file cannot be read (then every key stays untranslated). A file that can be read is laid
+// over English (kBaseLanguageFile of the same folder, read again): a key the file lacks or leaves
+// empty takes the English entry. False when the file to load could not be read.
 bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
                    std::vector<LanguageEntry>& languages);
 
@@ -34,6 +38,9 @@ std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, st
 // The translation with its placeholders removed and every "'" escaped, for use inside a script's
 // string literal.
 std::u16string TranslateAsLiteral(std::u16string_view key);
+
+// Whether English, as read by the last loading of a readable file, has a non-empty text for the key.
+bool BaseLanguageHasText(std::u16string_view key);
 
 // Sees every key the two calls above are asked for, translated or not (nullptr: nobody); for tests
 // that check the language files against the keys the program uses.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,17 +25,19 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A copy of the program in a folder of its own, beside a data tree that links to the shipped files
-// except those left out (paths below Resources) and those replaced by named pipes that nobody writes
-// into. The program finds its data beside itself, so this copy runs on the damaged tree without
+// except those left out, written anew or replaced by named pipes that nobody writes into (paths below
+// Resources). The program finds its data beside itself, so this copy runs on the damaged tree without
 // touching the shipped one.
 class ProgramBesideData {
  public:
-  explicit ProgramBesideData(const std::set<std::string>& left_out, const std::set<std::string>& pipes = {}) {
+  explicit ProgramBesideData(const std::set<std::string>& left_out,
+                             const std::map<std::string, std::string>& written = {},
+                             const std::set<std::string>& pipes = {}) {
     const fs::path shipped = fs::path(QV_SOURCE_DIR) / "Resources";
     const fs::path resources = fs::path(folder_.path()) / "Resources";
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
       const fs::path relative = fs::relative(entry.path(), shipped);
-      if (left_out.count(relative.generic_string())) continue;
+      if (left_out.count(relative.generic_string()) || written.count(relative.generic_string())) continue;
       if (pipes.count(relative.generic_string()))
         mkfifo((resources / relative).c_str(), 0600);
       else if (entry.is_directory())
@@ -42,6 +45,7 @@ class ProgramBesideData {
       else
         fs::create_symlink(entry.path(), resources / relative);
     }
+    for (const auto& [file, content] : written) WriteFileBytes((resources / file).string(), content);
     fs::copy_file(QV_PROGRAM_PATH, program());
     fs::permissions(program(), fs::perms::owner_all, fs::perm_options::add);
   }
@@ -110,7 +114,7 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
   const std::vector<std::string> pipes = {"Music/Lobby.ogg", "Sounds/Put.ogg", "Speech/CleanDeck.ogg"};
-  ProgramBesideData copy({}, {pipes.begin(), pipes.end()});
+  ProgramBesideData copy({}, {}, {pipes.begin(), pipes.end()});
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
@@ -132,10 +136,54 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
   EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
 }
 
+// Files that load but cannot be played with end in the report window at start, quickly even when
+// the card data has thousands of entries, and closing it ends the program with an error.
+TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  std::string many = "<Cards>";
+  for (int i = 0; i < 30000; ++i) many += "<Card Name=\"c" + std::to_string(i) + "\" Number=\"1\" Image=\"1.png\"/>";
+  many += "</Cards>";
+  const std::pair<std::string, std::string> rows[] = {
+      {"Cards/Cards.xml", "<Cards/>"},
+      {"Cards/Cards.xml", many},
+      {"Languages/English.xml", "<Language Name=\"English\"/>"},
+  };
+  for (const auto& [file, content] : rows) {
+    SCOPED_TRACE(file + " of " + std::to_string(content.size()) + " bytes");
+    const ProgramSurroundings surroundings;
+    ProgramBesideData copy({}, {{file, content}});
+    ProgramProcess program(surroundings.Errors(), copy.program());
+    ASSERT_GT(program.pid(), 0);
+    const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 10s);
+    ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+    ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
+    const int code = program.WaitForExit(10s);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1) << "it ended by itself";
+    EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
+  }
+}
+
+// A configured language whose file has no entries runs the program, in English, without a report.
+TEST(DamagedDataProgram, AConfiguredLanguageWithoutEntriesRunsWithoutAReport) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  ProgramBesideData copy({}, {{"Languages/German.xml", "<Language Name=\"Deutsch\"/>"}});
+  WriteFileBytes(surroundings.Configuration(), "\xEF\xBB\xBF\r\n[General]\r\nLanguage = German\r\n");
+  ProgramProcess program(surroundings.Errors(), copy.program());
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid(), 15s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
+  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
+}
+
 TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
-  ProgramBesideData copy({}, {"Interface/Skin/Click.ogg"});
+  ProgramBesideData copy({}, {}, {"Interface/Skin/Click.ogg"});
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 

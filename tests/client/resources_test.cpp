@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client_session.h"
 #include "client/ui_scale.h"
 #include "game/cards.h"
+#include "game/match_setup.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
@@ -47,6 +50,38 @@ double FakeElapsed(double scale, int64_t number) {
   return timer_scales.size() == 1 ? 0.0 : next_elapsed_ms * scale / 1000.0;
 }
 void FakeSleep(int64_t milliseconds) { sleeps.push_back(milliseconds); }
+
+// Card data entries: name and copies.
+using CardEntries = std::vector<std::pair<std::string, int64_t>>;
+
+// A deck the game can deal: "A" (id 1) and "B" (ids 2-3) with their own pictures, every card of the
+// tutorial's deal, and filler to a whole deal; all but A and B show A's picture.
+CardEntries DealableDeck() {
+  CardEntries entries{{"A", 1}, {"B", 2}};
+  std::map<std::string, int64_t> tutorial;
+  for (std::u16string_view name : kTutorialDeckOrder) ++tutorial[Utf16ToUtf8(name)];
+  int64_t copies = 3;
+  for (const auto& [name, count] : tutorial) {
+    entries.emplace_back(name, count);
+    copies += count;
+  }
+  entries.emplace_back("filler", kHandCardsDealt + kTableCardsDealt + kDrawPileCardsDealt - copies);
+  return entries;
+}
+
+std::string CardData(const CardEntries& entries) {
+  std::string xml = "<Cards>";
+  for (const auto& [name, count] : entries)
+    xml += "<Card Name=\"" + name + "\" Count=\"" + std::to_string(count) + "\" Number=\"1\" Image=\"" +
+           (name == "B" ? "B.png" : "A.png") + "\"/>";
+  return xml + "</Cards>";
+}
+
+CardEntries Changed(CardEntries entries, const std::string& name, int64_t count) {
+  for (auto& entry : entries)
+    if (entry.first == name) entry.second = count;
+  return entries;
+}
 
 void WritePng(const fs::path& path, int width, int height) {
   fs::create_directories(path.parent_path());
@@ -96,12 +131,11 @@ class LoadingResources : public ::testing::Test {
           "Interface/Options.png", "Interface/Leave.png", "Interface/ToolTipL.png", "Interface/ToolTipR.png",
           "Logo2.png", "Banner1.png", "Banner2.png", "Cards/A.png", "Cards/B.png"})
       WritePng(resources / file, 64, 32);
-    std::ofstream(resources / "Cards" / "Cards.xml")
-        << R"(<Cards><Card Name="A" Number="1" Image="A.png"/>)"
-        << R"(<Card Name="B" Count="2" Number="2" Image="B.png"/></Cards>)";
+    std::ofstream(resources / "Cards" / "Cards.xml") << CardData(DealableDeck());
+    // The shipped English, which has every key the program uses.
     fs::create_directories(resources / "Languages");
-    std::ofstream(resources / "Languages" / "English.xml")
-        << "<Language Name=\"English\"><Translate Name=\"main menu\">Main menu</Translate></Language>";
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "Resources" / "Languages" / "English.xml",
+                  resources / "Languages" / "English.xml");
 
     ResetClientState();
     ClientSession& session = Session();
@@ -283,8 +317,9 @@ TEST_F(LoadingResources, SoundsLoadOnlyWhenSoundIsSwitchedOn) {
 TEST_F(LoadingResources, TheCardDataAndItsPicturesAreLoaded) {
   LoadResources(true);
   EXPECT_TRUE(report.reports.empty());
-  ASSERT_EQ(DeckSize(), 4);
+  ASSERT_EQ(DeckSize(), 1 + kHandCardsDealt + kTableCardsDealt + kDrawPileCardsDealt);
   ASSERT_NE(FindCardDefinition(u"B"), nullptr);
+  EXPECT_EQ(DeckDefinition(3), FindCardDefinition(u"B"));
   EXPECT_NE(GraphicSprite(FindCardDefinition(u"B")->Image, 0), 0);
 }
 
@@ -357,6 +392,117 @@ TEST_F(LoadingResources, AMissingOrDamagedFileTheGameNeedsEndsInTheReportNamingI
   DamagedFile logo(resources / "Halvenmark.png", Damage::kRemove);
   LoadResources(true);
   EXPECT_EQ(surface.presents, 0);
+}
+
+// Card data that parses but cannot be played with: beyond the bounds of the data, or a deck the game
+// cannot deal (no whole deal, or without a card the tutorial deals).
+TEST_F(LoadingResources, CardDataTheGameCannotDealEndsInTheReport) {
+  CardEntries many = DealableDeck();
+  for (int i = 0; i < 30000; ++i) many.emplace_back("extra" + std::to_string(i), 0);
+  CardEntries without_12O;
+  for (const auto& entry : Changed(DealableDeck(), "filler", 4))
+    if (entry.first != "12O") without_12O.push_back(entry);
+  CardEntries negative = DealableDeck();
+  negative.emplace_back("negative", -1);
+  struct Row {
+    const char* what;
+    std::string xml;
+  };
+  const Row rows[] = {
+      {"no cards", "<Cards/>"},
+      {"every count 0", CardData([] {
+         CardEntries entries = DealableDeck();
+         for (auto& entry : entries) entry.second = 0;
+         return entries;
+       }())},
+      {"a card of the tutorial missing", CardData(without_12O)},
+      {"a card of the tutorial one copy short", CardData(Changed(Changed(DealableDeck(), "10", 1), "filler", 4))},
+      {"less than a whole deal", CardData(Changed(DealableDeck(), "filler", 2))},
+      {"a count of 100,000,000", CardData(Changed(DealableDeck(), "filler", 100000000))},
+      {"a negative count", CardData(negative)},
+      {"30,000 entries", CardData(many)},
+  };
+  const fs::path card_data = fs::path(program.path()) / "Resources" / "Cards" / "Cards.xml";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::ofstream(card_data) << row.xml;
+    report.reports.clear();
+    LoadResources(true);
+    ASSERT_EQ(report.reports.size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(report.reports[0].text),
+              "Pfad: " + card_data.string() + "\nKartendatei 'Cards.xml' konnte nicht geladen werden!");
+    EXPECT_TRUE(sleeps.empty()) << "the loading stopped at the report";
+    sleeps.clear();
+    timer_scales.clear();
+  }
+}
+
+// A configured language that has no entries, lacks a key or leaves its text empty shows the English
+// text; English without a key the program uses, or with its text empty, is a damaged file.
+TEST_F(LoadingResources, LanguagesTakeEnglishWhereTheyHaveNoTextAndEnglishMustHaveEveryKey) {
+  const fs::path languages = fs::path(program.path()) / "Resources" / "Languages";
+  const std::string english = ReadFileBytes((languages / "English.xml").string());
+  const std::string main_menu = "<Translate Name=\"main menu\">Main menu</Translate>";
+  ASSERT_NE(english.find(main_menu), std::string::npos);
+  auto english_with = [&](const std::string& entry) {
+    std::string text = english;
+    return text.replace(text.find(main_menu), main_menu.size(), entry);
+  };
+  struct Row {
+    const char* what;
+    std::string english, german;
+    bool reported;
+  };
+  const std::string german_tutorial = "<Translate Name=\"tutorial\">Lernspiel</Translate>";
+  const Row rows[] = {
+      {"German without entries", english, "<Language Name=\"Deutsch\"/>", false},
+      {"German without the key", english, "<Language>" + german_tutorial + "</Language>", false},
+      {"German with the key's text empty",
+       english, "<Language>" + german_tutorial + "<Translate Name=\"main menu\"></Translate></Language>", false},
+      {"English without the key", english_with(""), "<Language/>", true},
+      {"English with the key's text empty", english_with("<Translate Name=\"main menu\"/>"), "<Language/>", true},
+      {"English without entries", "<Language Name=\"English\"/>", "<Language/>", true},
+  };
+  for (const char16_t* configured : {u"German", u"English"}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what + std::string(" with ") + Utf16ToUtf8(configured) + " configured");
+      WriteFileBytes((languages / "English.xml").string(), row.english);
+      WriteFileBytes((languages / "German.xml").string(), row.german);
+      Session().Language = configured;
+      report.reports.clear();
+      LoadResources(true);
+      if (row.reported) {
+        ASSERT_EQ(report.reports.size(), 1u);
+        EXPECT_EQ(Utf16ToUtf8(report.reports[0].text), "Pfad: " + (languages / "English.xml").string() +
+                                                           "\nSprachdatei 'English.xml' konnte nicht geladen werden!");
+        EXPECT_EQ(GetGraphic(14), nullptr) << "nothing more was loaded";
+      } else {
+        EXPECT_TRUE(report.reports.empty());
+        EXPECT_EQ(Utf16ToUtf8(TranslateText(u"main menu", u"", u"", u"")), "Main menu");
+        if (configured == std::u16string_view(u"German") && row.german.find(german_tutorial) != std::string::npos) {
+          EXPECT_EQ(Utf16ToUtf8(TranslateText(u"tutorial", u"", u"", u"")), "Lernspiel");
+        }
+      }
+      FreeGraphic(-1);
+    }
+  }
+}
+
+// A fault in the design file ends the loading at its report: nothing after it is loaded.
+TEST_F(LoadingResources, AFaultInTheDesignFileStopsTheLoading) {
+  for (Damage damage : {Damage::kRemove, Damage::kGarbage}) {
+    SCOPED_TRACE(static_cast<int>(damage));
+    DamagedFile design(fs::path(program.path()) / "Resources" / "Interface" / "Controls.xml", damage);
+    report.reports.clear();
+    LoadResources(true);
+    ASSERT_EQ(report.reports.size(), 1u);
+    EXPECT_NE(Utf16ToUtf8(report.reports[0].text).find("Controls.xml"), std::string::npos);
+    EXPECT_TRUE(Session().Languages.empty());
+    EXPECT_EQ(GetGraphic(14), nullptr);
+    EXPECT_EQ(GetTypeface(0), nullptr);
+    EXPECT_EQ(DeckSize(), 1);
+    EXPECT_TRUE(sleeps.empty());
+  }
 }
 
 // The loading after new display settings checks the same files.

@@ -1,6 +1,6 @@
 // Every key the program asks to translate while the interface is built, its windows are shown and
 // the tutorial is played through to its result window with a frame drawn after every step (labels,
-// panels, badge hints) is in both language files.
+// panels, badge hints) is in both language files and in the key list the start-up checks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "client/frame_drawing.h"
 #include "client/interface_access.h"
 #include "client/offline_game.h"
+#include "client/translation_keys.h"
 #include "game/cards.h"
 #include "game/game_interface.h"
 #include "game/match.h"
@@ -125,9 +126,12 @@ TEST_F(TranslationKeys, EveryKeyAskedForIsInBothLanguageFiles) {
 
   const std::set<std::u16string> english = KeysOf("English.xml"), german = KeysOf("German.xml");
   ASSERT_GT(AskedKeys().size(), 100u) << "the watcher saw the interface and the tutorial";
+  // The start-up checks English for the keys of the program's list, so the list has each one too.
+  const std::set<std::u16string> checked(TranslationKeysInUse().begin(), TranslationKeysInUse().end());
   for (const std::u16string& key : AskedKeys()) {
     EXPECT_TRUE(english.count(key)) << "English.xml lacks \"" << Utf16ToUtf8(key) << "\"";
     EXPECT_TRUE(german.count(key)) << "German.xml lacks \"" << Utf16ToUtf8(key) << "\"";
+    EXPECT_TRUE(checked.count(key)) << "the key list lacks \"" << Utf16ToUtf8(key) << "\"";
   }
 }
 

@@ -115,6 +115,77 @@ TEST_F(CardTablesTest, AHugeCountStopsAtTheDeckLimit) {
   EXPECT_EQ(FindCardDefinition(u"late")->Count, 0);
 }
 
+// Damaged data beyond the bounds is noted as a fault of the card data, and what is loaded stays within
+// them; data at the bounds is whole.
+TEST_F(CardTablesTest, DataBeyondTheBoundsIsNotedAndKeptWithinThem) {
+  auto entries = [](int64_t n, const std::string& count) {
+    std::string xml = "<Cards>";
+    for (int64_t i = 0; i < n; ++i)
+      xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"" + count + "\" Number=\"1\"/>";
+    return xml + "</Cards>";
+  };
+  struct Row {
+    const char* what;
+    std::string xml;
+    bool fault;
+    int64_t definitions, deck_size;
+  };
+  const std::string per_card = std::to_string(kMaxCopiesPerCard), beyond = std::to_string(kMaxCopiesPerCard + 1);
+  const Row rows[] = {
+      {"entries at the bound", entries(kMaxCardDefinitions, "1"), false, kMaxCardDefinitions, kMaxCardDefinitions + 1},
+      {"copies of one card at the bound", entries(1, per_card), false, 1, kMaxCopiesPerCard + 1},
+      {"30,000 entries", entries(30000, "1"), true, kMaxCardDefinitions, kMaxCardDefinitions + 1},
+      {"a count of 100,000,000", entries(1, "100000000"), true, 1, kMaxDeckCopies + 1},
+      {"one copy too many of one card", entries(1, beyond), true, 1, kMaxCopiesPerCard + 2},
+      {"a deck beyond its bound", entries(5, "60"), true, 5, kMaxDeckCopies + 1},
+      {"a negative count", entries(2, "-1"), true, 2, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ResourceFolder folder;
+    folder.Write("Cards.xml", row.xml);
+    CardDataFault fault;
+    EXPECT_EQ(LoadCardDefinitions(folder.path(), &fault), row.definitions);
+    EXPECT_EQ(fault.kind, row.fault ? CardDataFault::kCardData : CardDataFault::kNone);
+    if (row.fault) {
+      EXPECT_EQ(fault.path, folder.path() + "/Cards/Cards.xml");
+    }
+    EXPECT_EQ(DeckSize(), row.deck_size);
+  }
+}
+
+// A picture named by many entries is loaded once and shared, so the loading's cost follows the
+// pictures, not the entries; a new loading frees it once.
+TEST_F(CardTablesTest, EntriesThatNameOneCardFaceShareOnePicture) {
+  CreateGraphic(kDeckPicture);
+  AddGraphicFrame(kDeckPicture, surface.AddPicture(8, 12));
+  ResourceFolder folder;
+  folder.WritePicture("face.png", 10);
+  folder.WritePicture("other.png", 20);
+  std::string xml = "<Cards><Card Name=\"other\" Image=\"other.png\"/>";
+  for (int i = 0; i < 200; ++i) xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"0\" Image=\"face.png\"/>";
+  folder.Write("Cards.xml", xml + "</Cards>");
+  const size_t graphics = GraphicCount();
+  for (int loading = 0; loading < 2; ++loading) {
+    SCOPED_TRACE(loading);
+    CardDataFault fault;
+    ASSERT_EQ(LoadCardDefinitions(folder.path(), &fault), 201);
+    EXPECT_EQ(fault.kind, CardDataFault::kNone);
+    EXPECT_EQ(GraphicCount(), graphics + 2);
+    const int64_t face = FindCardDefinition(u"c0")->Image;
+    ASSERT_NE(FindGraphic(face), nullptr);
+    EXPECT_EQ(FindGraphic(face)->frames[0].back_face, GraphicSprite(kDeckPicture, 0));
+    EXPECT_NE(FindCardDefinition(u"other")->Image, face);
+    for (const auto& definition : GetCardTables().definitions) {
+      if (definition->Name != u"other") {
+        EXPECT_EQ(definition->Image, face);
+      }
+    }
+  }
+  ClearCardTables();
+  EXPECT_EQ(GraphicCount(), graphics);
+}
+
 TEST_F(CardTablesTest, CardPicturesGetTheDeckBackAndAMissingOrBrokenPictureLeavesNone) {
   CreateGraphic(kDeckPicture);
   AddGraphicFrame(kDeckPicture, surface.AddPicture(8, 12));

@@ -93,6 +93,50 @@ TEST_F(Localisation, ALiteralHasItsApostrophesEscapedAndItsPlaceholdersRemoved) 
   EXPECT_EQ(TranslateAsLiteral(u"it's"), u"it\\'s") << "an untranslated key is escaped too";
 }
 
+// A language is laid over English: what it lacks or leaves empty shows in English, never as the key.
+TEST_F(Localisation, AKeyALanguageLacksOrLeavesEmptyTakesTheEnglishText) {
+  Write("English.xml", R"(<Language Name="English">
+      <Translate Name="main menu">Main menu</Translate>
+      <Translate Name="tutorial">Tutorial</Translate>
+      <Translate Name="greet" Parameters="NAME">Hello NAME</Translate>
+      <Translate Name="blank"></Translate></Language>)");
+  struct Row {
+    const char* what;
+    std::string german;
+    std::u16string key, expected;
+  };
+  const Row rows[] = {
+      {"no entries", R"(<Language Name="Deutsch"/>)", u"main menu", u"Main menu"},
+      {"the key missing", R"(<Language><Translate Name="tutorial">Lernspiel</Translate></Language>)", u"main menu",
+       u"Main menu"},
+      {"the key's text empty", R"(<Language><Translate Name="main menu"></Translate></Language>)", u"main menu",
+       u"Main menu"},
+      {"the key's text given", R"(<Language><Translate Name="main menu">Hauptmenü</Translate></Language>)",
+       u"main menu", u"Hauptmenü"},
+      {"English's placeholders with its text", R"(<Language/>)", u"greet", u"Hello Ann"},
+      {"a key neither has", R"(<Language/>)", u"unknown", u"unknown"},
+      {"a key empty in both", R"(<Language><Translate Name="blank"/></Language>)", u"blank", u""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Write("German.xml", row.german);
+    EXPECT_TRUE(LoadLanguages(u"German.xml", u"", languages));
+    EXPECT_EQ(TranslateText(row.key, u"Ann", u"", u""), row.expected);
+    EXPECT_TRUE(BaseLanguageHasText(u"main menu"));
+    EXPECT_FALSE(BaseLanguageHasText(u"blank"));
+    EXPECT_FALSE(BaseLanguageHasText(u"unknown"));
+  }
+  // English itself, and a German file beside an English one that cannot be read.
+  EXPECT_TRUE(LoadLanguages(u"English.xml", u"", languages));
+  EXPECT_EQ(TranslateText(u"tutorial", u"", u"", u""), u"Tutorial");
+  Write("English.xml", "<Language><Translate Name=\"main menu\">Main");
+  Write("German.xml", R"(<Language><Translate Name="tutorial">Lernspiel</Translate></Language>)");
+  EXPECT_TRUE(LoadLanguages(u"German.xml", u"", languages));
+  EXPECT_EQ(TranslateText(u"tutorial", u"", u"", u""), u"Lernspiel");
+  EXPECT_EQ(TranslateText(u"main menu", u"", u"", u""), u"main menu");
+  EXPECT_FALSE(BaseLanguageHasText(u"main menu"));
+}
+
 TEST_F(Localisation, TheFolderIsListedByFileNameWithDisplayNames) {
   Write("German.xml", "<Language Name=\"Deutsch\"><Translate Name=\"ok\">gut</Translate></Language>");
   Write("English.xml", "<Language Name=\"English\"/>");
