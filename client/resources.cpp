@@ -138,12 +138,11 @@ bool ShowLogo() {
   return true;
 }
 
-// A typeface is usable with its atlas and at least one glyph; a file cut short loads as neither.
+// A file cut short loads without its atlas or glyphs; one whose chunks are whole can still hold a
+// damaged glyph table or a stand-in picture, which would start the program with no text anywhere.
 bool LoadTypefaceChecked(int64_t number, const std::string& path) {
   const Typeface* typeface = LoadTypefaceFile(number, path);
-  if (typeface != nullptr && typeface->glyphs != nullptr && typeface->glyphs->atlas != 0 &&
-      !typeface->glyphs->glyphs.empty())
-    return true;
+  if (typeface != nullptr && TypefaceIsUsable(*typeface)) return true;
   return ReportUnusable(ResourceKind::kTypeface, path);
 }
 

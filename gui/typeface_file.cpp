@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,26 @@ Typeface* LoadTypefaceFile(int64_t number, const std::string& path) {
   size_t cut = resolved.find_last_of('/');
   std::string folder = cut == std::string::npos ? std::string() : resolved.substr(0, cut + 1);
   return LoadTypeface(number, memory, folder);
+}
+
+bool TypefaceIsUsable(const Typeface& typeface) {
+  const GlyphSet* set = typeface.glyphs.get();
+  if (set == nullptr || set->atlas == 0) return false;
+  DrawingSurface& surface = CurrentSurface();
+  const int width = surface.PictureWidth(set->atlas), height = surface.PictureHeight(set->atlas);
+  // The atlas holds every glyph's image at the size it is drawn, so a glyph that steps, sits or spaces
+  // lines further than the atlas's larger side comes from a damaged table, and would push the rest of
+  // a text off the screen.
+  const int reach = std::max(width, height);
+  auto inside = [](int start, int extent, int limit) { return start >= 0 && extent >= 0 && start + extent <= limit; };
+  bool shows_something = false;
+  for (const Glyph& g : set->glyphs) {
+    if (!inside(g.source_x, g.source_width, width) || !inside(g.source_y, g.source_height, height)) return false;
+    if (g.outlay_width < 0 || g.outlay_width > reach || g.outlay_height < 0 || g.outlay_height > reach) return false;
+    if (std::abs(g.outlay_x) > reach || std::abs(g.outlay_y) > reach) return false;
+    shows_something = shows_something || (g.source_width > 0 && g.source_height > 0);
+  }
+  return shows_something;
 }
 
 // ---- Writers --------------------------------------------------------------------------------------

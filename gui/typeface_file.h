@@ -14,6 +14,12 @@ inline constexpr uint64_t kTypefaceMagic = 0x7C30342E317C8354ull;
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path);
 // `folder` (with or without a trailing "/") is where the XML form's atlas picture is looked for.
 Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const std::string& folder);
+// Whether a loaded typeface can show text: it has an atlas picture and at least one glyph with an
+// image, every glyph's image lies inside the atlas, and no advance, offset or line height is negative
+// where it must not be or larger than the atlas's larger side. A file whose chunks are whole can
+// still hold a damaged glyph table or a stand-in picture; loading takes what it finds, so a caller
+// that cannot go on without the typeface checks this.
+bool TypefaceIsUsable(const Typeface& typeface);
 // `data` are the bytes after the magic.
 Typeface* ParseTypefaceBinary(Typeface& typeface, std::span<const uint8_t> data);
 Typeface* LoadTypefaceXml(Typeface& typeface, std::span<const uint8_t> memory, const std::string& folder);

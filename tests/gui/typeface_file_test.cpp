@@ -1,9 +1,10 @@
-// Typeface files: round trips through the chunked and the XML form, and damaged files loading only
-// what is valid.
+// Typeface files: round trips through the chunked and the XML form, damaged files loading only what
+// is valid, and whole files that cannot show text found unusable.
 #include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/png_writer.h"
@@ -283,6 +284,120 @@ TEST_F(TypefaceFiles, LaterChunksAddToOrReplaceEarlierOnes) {
   Typeface* empty = LoadTypeface(3, ChunkedFile({}), "");
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(empty->glyphs->glyphs.empty());
+}
+
+// The same chunks in the same order, with `type`'s payload (after the type field) replaced.
+std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& bytes, int32_t type, const std::vector<uint8_t>& data) {
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> chunks;
+  for (const ChunkAt& c : Chunks(bytes)) {
+    auto payload = bytes.begin() + static_cast<std::ptrdiff_t>(c.offset + 12);
+    chunks.emplace_back(c.type, c.type == type ? data
+                                               : std::vector<uint8_t>(payload, payload + (c.length - 4)));
+  }
+  return ChunkedFile(chunks);
+}
+
+// The glyph records of a file as they are stored: character, then outlay x, y, width, height and
+// source x, y, width, height.
+constexpr int kOutlayX = 0, kOutlayWidth = 2, kSourceX = 4, kSourceY = 5, kSourceWidth = 6, kSourceHeight = 7;
+
+struct GlyphRecords {
+  std::vector<uint8_t>& bytes;
+  ChunkAt chunk = ChunkOfType(bytes, 2);
+  size_t count = Le32(bytes, chunk.offset + 12);
+  size_t At(size_t glyph, int field) const { return chunk.offset + 16 + glyph * 18 + 2 + 2 * field; }
+  int16_t Get(size_t glyph, int field) const {
+    return static_cast<int16_t>(bytes[At(glyph, field)] | bytes[At(glyph, field) + 1] << 8);
+  }
+  void Set(size_t glyph, int field, int value) {
+    bytes[At(glyph, field)] = static_cast<uint8_t>(value);
+    bytes[At(glyph, field) + 1] = static_cast<uint8_t>(value >> 8);
+  }
+  // The first glyph with an image whose far edge on one axis touches the atlas's edge.
+  size_t Touching(int start, int extent, int edge) const {
+    for (size_t i = 0; i < count; ++i)
+      if (Get(i, kSourceWidth) > 0 && Get(i, start) + Get(i, extent) == edge) return i;
+    ADD_FAILURE() << "no glyph touches " << edge;
+    return 0;
+  }
+  ~GlyphRecords() { FixCrc(bytes, chunk); }
+};
+
+// Files whose every chunk is whole but whose glyph table or picture cannot show text load, and are
+// found unusable; the shipped typefaces are usable.
+TEST_F(TypefaceFiles, WholeFilesThatCannotShowTextAreFoundUnusable) {
+  const std::vector<uint8_t> shipped = ReadFile(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf");
+  ASSERT_GT(shipped.size(), 8u);
+  const ChunkAt atlas_chunk = ChunkOfType(shipped, 1);
+  const std::vector<uint8_t> atlas_file(shipped.begin() + static_cast<std::ptrdiff_t>(atlas_chunk.offset + 12),
+                                        shipped.begin() + static_cast<std::ptrdiff_t>(atlas_chunk.offset + 8 +
+                                                                                     atlas_chunk.length));
+  const Picture atlas = surface.LoadPictureFromMemory(atlas_file);
+  const int width = surface.PictureWidth(atlas), height = surface.PictureHeight(atlas);
+  ASSERT_GT(width, 16);
+  ASSERT_GT(height, 16);
+
+  auto fill_glyphs = [](std::vector<uint8_t>& b, uint8_t value) {
+    ChunkAt c = ChunkOfType(b, 2);
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(c.offset + 16),
+              b.begin() + static_cast<std::ptrdiff_t>(c.offset + 8 + c.length), value);
+    FixCrc(b, c);
+  };
+  auto picture = [](int side) { return EncodePng(side, side, 4, std::vector<uint8_t>(size_t(side) * side * 4, 255)); };
+  struct Case {
+    std::string name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"glyph table all 0xFF", [&](std::vector<uint8_t>& b) { fill_glyphs(b, 0xFF); }},
+      {"glyph table all 0x7F", [&](std::vector<uint8_t>& b) { fill_glyphs(b, 0x7F); }},
+      {"glyph table all zero", [&](std::vector<uint8_t>& b) { fill_glyphs(b, 0x00); }},
+      {"1 x 1 picture", [&](std::vector<uint8_t>& b) { b = WithChunk(b, 1, picture(1)); }},
+      {"16 x 16 picture", [&](std::vector<uint8_t>& b) { b = WithChunk(b, 1, picture(16)); }},
+      {"image one pixel past the right edge",
+       [&](std::vector<uint8_t>& b) {
+         GlyphRecords g{b};
+         size_t i = g.Touching(kSourceX, kSourceWidth, width);
+         g.Set(i, kSourceWidth, g.Get(i, kSourceWidth) + 1);
+       }},
+      {"image one pixel past the bottom edge",
+       [&](std::vector<uint8_t>& b) {
+         GlyphRecords g{b};
+         size_t i = g.Touching(kSourceY, kSourceHeight, height);
+         g.Set(i, kSourceHeight, g.Get(i, kSourceHeight) + 1);
+       }},
+      {"image one pixel before the left edge",
+       [&](std::vector<uint8_t>& b) {
+         GlyphRecords g{b};
+         g.Set(g.Touching(kSourceX, kSourceWidth, width), kSourceX, -1);
+       }},
+      {"huge advance", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayWidth, 30000); }},
+      {"advance one past the atlas's side",
+       [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayWidth, std::max(width, height) + 1); }},
+      {"negative advance", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayWidth, -1); }},
+      {"huge offset", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayX, -30000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = shipped;
+    c.damage(bytes);
+    Typeface* t = LoadTypeface(5, bytes, "");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->glyphs->atlas, 0) << "every chunk is whole";
+    ASSERT_FALSE(t->glyphs->glyphs.empty()) << "every chunk is whole";
+    EXPECT_FALSE(TypefaceIsUsable(*t));
+    FreeTypeface(5);
+  }
+  for (const char* name : {"Salsa28.tf", "Salsa64.tf"}) {
+    SCOPED_TRACE(name);
+    Typeface* t = LoadTypefaceFile(5, std::string(QV_SOURCE_DIR) + "/Resources/Interface/" + name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(TypefaceIsUsable(*t));
+    FreeTypeface(5);
+  }
+  // Without a picture or any glyph there is nothing to show either.
+  EXPECT_FALSE(TypefaceIsUsable(*LoadTypeface(6, WithChunk(shipped, 1, {1, 2, 3}), "")));
+  EXPECT_FALSE(TypefaceIsUsable(*LoadTypeface(7, WithChunk(shipped, 2, {0, 0, 0, 0}), "")));
 }
 
 TEST_F(TypefaceFiles, DamagedMagicIsReadAsXmlAndFails) {
