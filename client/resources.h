@@ -38,9 +38,9 @@ bool LoadLanguageOrEnglish(std::u16string_view file);
 // session's SoundAvailable, and the global "Volume" the design reads ("1" when sound runs, is enabled
 // and the effect volume rounds to 1, else "0"). Gives 0.
 // The files the game cannot be played without are checked as they load: every numbered picture, both
-// typefaces (atlas and glyphs), English (with a text for every key the program translates), the card
-// data (within its bounds, and a deck the game can deal) and every card picture it names. The first
-// that is missing or damaged ends the program through the report window (exit code 1), naming its
-// path, and nothing after it is loaded; so does a fault of the design file. A missing sound only stays
-// silent.
+// typefaces (an atlas, and glyphs inside it with bounded advances), English (with a text for every
+// key the program translates), the card data (within its bounds, and a deck the game can deal) and
+// every card picture it names. The first that is missing or damaged ends the program through the
+// report window (exit code 1), naming its path, and nothing after it is loaded; so does a fault of
+// the design file. A missing sound only stays silent.
 int64_t LoadResources(bool first);

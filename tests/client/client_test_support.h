@@ -1,6 +1,10 @@
-// Helpers for the client's tests: environment variables set for one scope, a temporary folder.
+// Helpers for the client's tests: environment variables set for one scope, a temporary folder, and
+// typeface files damaged with every chunk left whole.
 #pragma once
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,4 +68,34 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// Typeface files keep their 32-bit numbers little-endian.
+inline uint32_t TypefaceWordAt(const std::string& bytes, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline std::string TypefaceWord(uint32_t value) {
+  std::string out;
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift);
+  return out;
+}
+
+// A typeface chunk: length, checksum, then the payload (type and data) the two are taken over.
+inline std::string TypefaceChunk(const std::string& payload) {
+  const auto crc = static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
+  return TypefaceWord(static_cast<uint32_t>(payload.size())) + TypefaceWord(crc) + payload;
+}
+
+// A typeface file's bytes with every chunk whole but the glyph records after the count all `fill`.
+inline std::string WithGlyphTableFilled(std::string bytes, char fill) {
+  for (size_t at = 8; at + 12 <= bytes.size(); at += 8 + TypefaceWordAt(bytes, at)) {
+    if (TypefaceWordAt(bytes, at + 8) != 2) continue;
+    const size_t length = TypefaceWordAt(bytes, at);
+    bytes.replace(at, 8 + length, TypefaceChunk(bytes.substr(at + 8, 8) + std::string(length - 8, fill)));
+    break;
+  }
+  return bytes;
 }

@@ -137,7 +137,8 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
 }
 
 // Files that load but cannot be played with end in the report window at start, quickly even when
-// the card data has thousands of entries, and closing it ends the program with an error.
+// the card data has thousands of entries, and closing it ends the program with an error. A typeface
+// whose chunks are whole but whose glyph table is not would otherwise start with no text anywhere.
 TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string many = "<Cards>";
@@ -147,6 +148,8 @@ TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
       {"Cards/Cards.xml", "<Cards/>"},
       {"Cards/Cards.xml", many},
       {"Languages/English.xml", "<Language Name=\"English\"/>"},
+      {"Interface/Salsa28.tf",
+       WithGlyphTableFilled(ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf"), '\x7F')},
   };
   for (const auto& [file, content] : rows) {
     SCOPED_TRACE(file + " of " + std::to_string(content.size()) + " bytes");

@@ -325,7 +325,7 @@ TEST_F(LoadingResources, TheCardDataAndItsPicturesAreLoaded) {
 
 // ---- Damaged installations -----------------------------------------------------------------------
 
-enum class Damage { kRemove, kCutInHalf, kGarbage, kAtlasOnly };
+enum class Damage { kRemove, kCutInHalf, kGarbage, kAtlasOnly, kGlyphTableFilled, kOnePixelAtlas };
 
 // Damages one file of the tree and puts it back when done.
 class DamagedFile {
@@ -340,6 +340,15 @@ class DamagedFile {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + 8);
         const size_t atlas = size_t(p[0]) | size_t(p[1]) << 8 | size_t(p[2]) << 16 | size_t(p[3]) << 24;
         Write(bytes_.substr(0, 8 + 8 + atlas + 10));
+        break;
+      }
+      case Damage::kGlyphTableFilled: Write(WithGlyphTableFilled(bytes_, '\x7F')); break;
+      case Damage::kOnePixelAtlas: {
+        // The first chunk, the atlas, replaced by a whole picture of one pixel.
+        const std::vector<uint8_t> png = EncodePng(1, 1, 4, std::vector<uint8_t>(4, 255));
+        const size_t atlas = TypefaceWordAt(bytes_, 8);
+        Write(bytes_.substr(0, 8) + TypefaceChunk(TypefaceWord(1) + std::string(png.begin(), png.end())) +
+              bytes_.substr(8 + 8 + atlas));
         break;
       }
     }
@@ -370,6 +379,8 @@ TEST_F(LoadingResources, AMissingOrDamagedFileTheGameNeedsEndsInTheReportNamingI
       {"Banner2.png", Damage::kRemove, "Grafik"},
       {"Interface/Salsa28.tf", Damage::kCutInHalf, "Schrift"},
       {"Interface/Salsa28.tf", Damage::kAtlasOnly, "Schrift"},
+      {"Interface/Salsa28.tf", Damage::kGlyphTableFilled, "Schrift"},
+      {"Interface/Salsa64.tf", Damage::kOnePixelAtlas, "Schrift"},
       {"Interface/Salsa64.tf", Damage::kRemove, "Schrift"},
       {"Languages/English.xml", Damage::kRemove, "Sprachdatei"},
       {"Languages/English.xml", Damage::kCutInHalf, "Sprachdatei"},
