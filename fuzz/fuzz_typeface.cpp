@@ -1,5 +1,6 @@
-// Fuzzes the typeface reader (chunked form, and the XML form for anything else) and then measures and
-// draws with whatever it loaded, on a recording surface that decodes real PNG atlases.
+// Fuzzes the typeface reader (chunked form, and the XML form for anything else), checks whether what it
+// loaded can show text, and then measures and draws with it, on a recording surface that decodes real
+// PNG atlases.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScopedSurface installed(surface);
   Typeface* typeface = LoadTypeface(1, std::span<const uint8_t>(data, size), "/nonexistent/");
   if (typeface) {
+    (void)TypefaceIsUsable(*typeface);
     SetTypefaceWrapWidth(1, 40);
     SetTypefaceClip(1, 2, 2, 30, 30);
     MeasureTextWidth(1, u"Ab -c\nÄ\x1B×", 1.5f);
