@@ -55,6 +55,21 @@ class ProgramBesideData {
   TemporaryFolder folder_;
 };
 
+// The report window's text drawn dark on white: the window is up and answering.
+bool ReportTextShown(const std::string& report) {
+  return Eventually([&] {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!CaptureWindow(std::stoul(report), rgb, width, height) || width != 400 || height != 300) return false;
+    int dark = 0, white = 0;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
+      dark += rgb[k] < 0x80 && rgb[k + 1] < 0x80 && rgb[k + 2] < 0x80 ? 1 : 0;
+      white += rgb[k] == 0xFF && rgb[k + 1] == 0xFF && rgb[k + 2] == 0xFF ? 1 : 0;
+    }
+    return dark > 100 && white > 400 * 300 / 2;
+  });
+}
+
 TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
@@ -66,17 +81,7 @@ TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEnds
   const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
   ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
   EXPECT_FALSE(FindProgramWindow(program.pid(), 1s).empty());
-  EXPECT_TRUE(Eventually([&] {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    if (!CaptureWindow(std::stoul(report), rgb, width, height) || width != 400 || height != 300) return false;
-    int dark = 0, white = 0;
-    for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
-      dark += rgb[k] < 0x80 && rgb[k + 1] < 0x80 && rgb[k + 2] < 0x80 ? 1 : 0;
-      white += rgb[k] == 0xFF && rgb[k + 1] == 0xFF && rgb[k + 2] == 0xFF ? 1 : 0;
-    }
-    return dark > 100 && white > 400 * 300 / 2;
-  })) << "the report's text";
+  EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
   // The program waits for the report to be read.
   EXPECT_EQ(program.WaitForExit(500ms), -1);
 
@@ -159,6 +164,7 @@ TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
     ASSERT_GT(program.pid(), 0);
     const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 10s);
     ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+    EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
     ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
     const int code = program.WaitForExit(10s);
     EXPECT_NE(code, 0);
@@ -192,6 +198,7 @@ TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow)
 
   const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
   ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+  EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
   ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
   const int code = program.WaitForExit(10s);
   EXPECT_NE(code, 0);
