@@ -152,12 +152,16 @@ std::u16string ConfigurationFolderFromEnvironment() {
   return Utf8ToUtf16(WithSlash(base) + "Halvenmark/Quorvel/");
 }
 
-bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
-                       std::string_view user_language) {
+std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+                              std::string_view user_language) {
   SettingsFile file;
   if (bytes) file = ParseSettings(*bytes);
-  const bool taken = !file.too_many_lines;
-  if (!taken) file = SettingsFile{};
+  std::string not_taken;
+  if (file.too_many_lines)
+    not_taken = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+  else if (file.undecodable)
+    not_taken = "its text is neither UTF-8, UTF-16 with its byte-order mark nor Windows-1252";
+  if (!not_taken.empty()) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);
   session.ServerPort = SettingInteger(file, u"General", u"ServerPort", 7016);
@@ -180,7 +184,7 @@ bool ReadConfiguration(ClientSession& session, const std::optional<std::string>&
   int64_t height = SettingInteger(file, u"Window", u"Height", 900);
   session.Width = SaneWindowSide(width) ? width : 1600;
   session.Height = SaneWindowSide(height) ? height : 900;
-  return taken;
+  return not_taken;
 }
 
 std::string ConfigurationFileBytes(const ClientSession& session) {
@@ -218,9 +222,10 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
     ConfigurationFile file = ReadConfigurationFile(path);
     std::optional<std::string> bytes;
     if (file.state == ConfigurationFileState::kRead) bytes = std::move(file.bytes);
-    if (!ReadConfiguration(session, bytes, user_language)) {
+    std::string not_taken = ReadConfiguration(session, bytes, user_language);
+    if (!not_taken.empty()) {
       file.state = ConfigurationFileState::kUnreadable;
-      file.reason = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+      file.reason = std::move(not_taken);
     }
     if (file.state == ConfigurationFileState::kUnreadable) {
       session.ConfigurationUnreadable = true;

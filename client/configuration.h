@@ -25,7 +25,7 @@ inline constexpr int64_t kLargestConfigurationFile = int64_t{16} << 20;
 
 // What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or
 // not a regular file, or is larger than kLargestConfigurationFile; `reason` says which. (A file with
-// too many lines is found unreadable when it is parsed.)
+// too many lines or text that cannot be decoded is found unreadable when it is parsed.)
 enum class ConfigurationFileState { kMissing, kRead, kUnreadable };
 struct ConfigurationFile {
   ConfigurationFileState state = ConfigurationFileState::kMissing;
@@ -63,10 +63,11 @@ ConfigurationFileCalls DefaultConfigurationFileCalls();
 std::u16string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
-// default; an empty Language becomes "German" when `user_language` is "de", else "English". False when
-// the bytes have more lines than a settings file (kMostSettingsLines): then every value is the default.
-bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
-                       std::string_view user_language);
+// default; an empty Language becomes "German" when `user_language` is "de", else "English". When the
+// bytes have more lines than a settings file (kMostSettingsLines) or cannot be decoded, every value is
+// the default and the result says why, in English for standard error; else it is empty.
+std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+                              std::string_view user_language);
 // The whole file as written.
 std::string ConfigurationFileBytes(const ClientSession& session);
 

@@ -1,4 +1,5 @@
-// Helpers for the client's tests: environment variables set for one scope, a temporary folder.
+// Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
+// bytes.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // Sets (or with nullptr unsets) an environment variable and restores it afterwards.
 class ScopedEnvironment {
@@ -64,4 +66,14 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// `text` as an editor's "Unicode" choice saves it: the byte-order mark, then UTF-16 in that order.
+inline std::string Utf16FileBytes(std::u16string_view text, bool big_endian) {
+  std::string bytes;
+  for (char16_t unit : std::u16string(1, u'\uFEFF') + std::u16string(text)) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
 }

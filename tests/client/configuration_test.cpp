@@ -373,6 +373,15 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
          for (size_t i = 0; i < kMostSettingsLines; ++i) lines += "=\n";
          WriteFileBytes(path, lines);
        }},
+      {"UTF-32", [](const std::string& path) {
+         std::string utf32("\xFF\xFE\0\0", 4);
+         for (char c : std::string("[General]\r\nLoginName = anna\r\n")) utf32 += std::string{c, 0, 0, 0};
+         WriteFileBytes(path, utf32);
+       }},
+      {"UTF-16 with half a surrogate pair",
+       [](const std::string& path) {
+         WriteFileBytes(path, Utf16FileBytes(u"[General]\r\nLoginName = anna\xD83C\r\nServerPort = 7100\r\n", true));
+       }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
       {"a named pipe (no hang)", [](const std::string& path) {
          std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -457,6 +466,30 @@ TEST_F(ConfigurationTest, NameWithUmlautSurvivesEitherEncodingWithoutMark) {
     EXPECT_EQ(Session().LoginName, c.name);
   }
   EXPECT_NE(ReadFileBytes(FilePath()).find("LoginName = \xC3\x83\xC2\xBC\r\n"), std::string::npos);
+}
+
+// What an editor's "Unicode" choice writes is read in either byte order and saved back as UTF-8.
+TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
+  for (const bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    WriteFileBytes(FilePath(), Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen \U0001F0A1\r\n"
+                                              u"ServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n",
+                                              big_endian));
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+    EXPECT_EQ(Session().LoginName, u"J\u00FCrgen \U0001F0A1");
+    EXPECT_EQ(Session().ServerPort, 7100);
+    EXPECT_EQ(Session().Width, 1280);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string saved = ReadFileBytes(FilePath());
+    EXPECT_EQ(saved.substr(0, 5), "\xEF\xBB\xBF\r\n");
+    EXPECT_NE(saved.find("LoginName = J\xC3\xBCrgen \xF0\x9F\x82\xA1\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ServerPort = 7100\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
+  }
 }
 
 // The save fails the way it does for a user; the old file stays whole and no temporary file is left.
