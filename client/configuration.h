@@ -71,7 +71,8 @@ std::string ReadConfiguration(ClientSession& session, const std::optional<std::s
 // The whole file as written.
 std::string ConfigurationFileBytes(const ClientSession& session);
 
-// Sets DataFolder from the environment, removes the temporary files an interrupted save left there,
+// Sets DataFolder from the environment, removes the temporary files an interrupted save left there
+// (beside the file a symbolic link in the file's place leads to; never one another copy is writing),
 // reads the file of that folder (never creating it) with the given locale language, then builds the
 // offered window sizes for `displays`. An unreadable file is said on standard error and marked in the
 // session (ConfigurationUnreadable).
@@ -80,8 +81,9 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
 void LoadConfiguration();
 
 // Creates the folder when missing and replaces the file through a temporary one and a rename, so a
-// crash while saving leaves the old file whole. On failure the old file is as it was and the result
-// says why; the caller tells the player.
+// crash while saving leaves the old file whole. A symbolic link in the file's place stays: the file it
+// leads to is replaced. The new file keeps the old one's permissions. On failure the old file is as it
+// was and the result says why; the caller tells the player.
 SaveResult SaveConfiguration();
 // The standard error line of a failed save: "quorvel: the settings were not saved: " + reason.
 void ReportUnsavedConfiguration(const SaveResult& result);
