@@ -1,6 +1,6 @@
-// Fuzzes the configuration reader with arbitrary file bytes: reading never fails, what it reads is in
-// range, and every entry and every setting read comes back unchanged when what was read is written
-// and read again.
+// Fuzzes the configuration reader with arbitrary file bytes (UTF-8, UTF-16, the code page, text that
+// cannot be decoded): reading never fails, what it reads is in range, and every entry and every
+// setting read comes back unchanged when what was read is written and read again.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +31,14 @@ bool SameSettings(const ClientSession& a, const ClientSession& b) {
 }
 
 // Every group and entry as read, through the writer: each key of each group must find the same value.
+// Entries before the first header are written before any header too: a header of their own would be
+// one line more than the file had, and a file at the reader's limit of lines would lose its last one.
 void CheckTheFileRoundTrips(const SettingsFile& file) {
   SettingsWriter writer;
   BeginSettings(writer);
-  for (const SettingsGroup& group : file.groups) {
-    WriteSettingsGroup(writer, group.name);
+  for (size_t i = 0; i < file.groups.size(); ++i) {
+    const SettingsGroup& group = file.groups[i];
+    if (i > 0 || !group.name.empty()) WriteSettingsGroup(writer, group.name);
     for (const SettingsEntry& entry : group.entries) WriteSettingText(writer, entry.key, entry.value);
   }
   const SettingsFile back = ParseSettings(writer.bytes);
