@@ -74,10 +74,13 @@ void CheckTheFileRoundTrips(const SettingsFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   SettingsFile file = ParseSettings(bytes);
+  // Every value through the typed reads, each entry looked up in a file of its own: looked up in the
+  // whole file, tens of thousands of keys would take the square of that.
   for (const SettingsGroup& group : file.groups) {
     for (const SettingsEntry& entry : group.entries) {
-      SettingInteger(file, group.name, entry.key, 0);
-      SettingFloat(file, group.name, entry.key, 0);
+      const SettingsFile alone{{{group.name, {entry}}}};
+      SettingInteger(alone, group.name, entry.key, 0);
+      SettingFloat(alone, group.name, entry.key, 0);
     }
   }
   CheckTheFileRoundTrips(file);
