@@ -321,7 +321,8 @@ SaveResult SaveConfiguration() {
   std::string temporary;
   const int descriptor = MakeLockedTemporary(replaced + kTemporarySuffix, temporary);
   if (descriptor < 0) {
-    const std::string where = replaced == target ? folder : std::filesystem::path(replaced).parent_path().string() + "/";
+    const std::string where =
+        replaced == target ? folder : std::filesystem::path(replaced).parent_path().string() + "/";
     return {SaveFailure::kNotWritten, where + ": " + SystemReason(errno)};
   }
   // The new file keeps the old one's permissions (the temporary file is made for its owner only). A
