@@ -3,6 +3,7 @@
 #include "client/configuration.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +48,8 @@ ConfigurationFile Unreadable(std::string reason) {
   return {ConfigurationFileState::kUnreadable, {}, std::move(reason)};
 }
 
-bool IsTemporaryName(const std::string& name) {
-  const std::string prefix = std::string(kFileName) + kTemporaryMark;
+bool IsTemporaryName(const std::string& name, const std::string& file_name) {
+  const std::string prefix = file_name + kTemporaryMark;
   if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
   for (size_t i = prefix.size(); i < name.size(); ++i) {
     const char c = name[i];
@@ -57,17 +58,73 @@ bool IsTemporaryName(const std::string& name) {
   return true;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The file a save replaces: the configuration file itself, or, when that is a symbolic link, the file
+// the link (or chain of links) leads to, so that the link stays and its target gets the settings. A
+// link to a file that is not there yet leads to where the file will be. False (errno ELOOP) for a
+// loop of links.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  // The system's own limit for following links when a path is opened.
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    std::error_code error;
+    std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) return true;
+    if (next.is_relative()) next = std::filesystem::path(target).parent_path() / next;
+    target = next.string();
+  }
+  errno = ELOOP;
+  return false;
+}
+
 // A save killed between creating its temporary file and the rename leaves that file behind; only
-// regular files of exactly that name pattern go, nothing else of the folder.
-void RemoveLeftTemporaryFiles(const std::string& folder) {
+// regular files of exactly that name pattern beside `target` go, nothing else of the folder. Another
+// copy of the program may be saving at this moment: its temporary file is locked while it is written,
+// and a file that cannot be locked stays.
+void RemoveLeftTemporaryFiles(const std::string& target) {
+  const std::filesystem::path target_path(target);
+  const std::string file_name = target_path.filename().string();
   std::error_code error;
   std::vector<std::filesystem::path> left;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (IsTemporaryName(it->path().filename().string()) && it->symlink_status(error).type() ==
-                                                               std::filesystem::file_type::regular)
+  for (std::filesystem::directory_iterator it(target_path.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (IsTemporaryName(it->path().filename().string(), file_name) &&
+        it->symlink_status(error).type() == std::filesystem::file_type::regular)
       left.push_back(it->path());
   }
-  for (const std::filesystem::path& path : left) std::filesystem::remove(path, error);
+  for (const std::filesystem::path& path : left) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) continue;
+    struct stat locked {}, named {};
+    // Checked again under the lock: the name must still be the file that was locked.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &locked) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && SameFile(locked, named))
+      ::unlink(path.c_str());
+    ::close(descriptor);
+  }
+}
+
+// Creates the temporary file of a save from `pattern` and locks it until it is closed, so that the
+// clean-up of another copy starting meanwhile leaves it alone. That clean-up may take the file in the
+// moment between its creation and the lock; then another one is made. -1 with errno on failure.
+int MakeLockedTemporary(const std::string& pattern, std::string& temporary) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary = pattern;
+    const int descriptor = file_calls.make_temporary(temporary.data());
+    if (descriptor < 0) return -1;
+    // A file system without locks still saves (its clean-up cannot lock either, and keeps the file).
+    while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {}, named {};
+    if (::fstat(descriptor, &held) == 0 && ::lstat(temporary.c_str(), &named) == 0 && SameFile(held, named))
+      return descriptor;
+    ::close(descriptor);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 bool WriteAll(int descriptor, const std::string& bytes) {
@@ -152,12 +209,16 @@ std::u16string ConfigurationFolderFromEnvironment() {
   return Utf8ToUtf16(WithSlash(base) + "Halvenmark/Quorvel/");
 }
 
-bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
-                       std::string_view user_language) {
+std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+                              std::string_view user_language) {
   SettingsFile file;
   if (bytes) file = ParseSettings(*bytes);
-  const bool taken = !file.too_many_lines;
-  if (!taken) file = SettingsFile{};
+  std::string not_taken;
+  if (file.too_many_lines)
+    not_taken = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+  else if (file.undecodable)
+    not_taken = "its text is neither UTF-8, UTF-16 with its byte-order mark nor Windows-1252";
+  if (!not_taken.empty()) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);
   session.ServerPort = SettingInteger(file, u"General", u"ServerPort", 7016);
@@ -180,7 +241,7 @@ bool ReadConfiguration(ClientSession& session, const std::optional<std::string>&
   int64_t height = SettingInteger(file, u"Window", u"Height", 900);
   session.Width = SaneWindowSide(width) ? width : 1600;
   session.Height = SaneWindowSide(height) ? height : 900;
-  return taken;
+  return not_taken;
 }
 
 std::string ConfigurationFileBytes(const ClientSession& session) {
@@ -213,14 +274,16 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
     ReadConfiguration(session, std::nullopt, user_language);
   } else {
     const std::string folder = Utf16ToUtf8(session.DataFolder);
-    RemoveLeftTemporaryFiles(folder);
     const std::string path = folder + kFileName;
+    std::string target;
+    if (FollowLinks(path, target)) RemoveLeftTemporaryFiles(target);
     ConfigurationFile file = ReadConfigurationFile(path);
     std::optional<std::string> bytes;
     if (file.state == ConfigurationFileState::kRead) bytes = std::move(file.bytes);
-    if (!ReadConfiguration(session, bytes, user_language)) {
+    std::string not_taken = ReadConfiguration(session, bytes, user_language);
+    if (!not_taken.empty()) {
       file.state = ConfigurationFileState::kUnreadable;
-      file.reason = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
+      file.reason = std::move(not_taken);
     }
     if (file.state == ConfigurationFileState::kUnreadable) {
       session.ConfigurationUnreadable = true;
@@ -253,23 +316,31 @@ SaveResult SaveConfiguration() {
   std::filesystem::create_directories(folder, error);
   if (error) return {SaveFailure::kNotWritten, folder + ": " + error.message()};
 
-  std::string temporary = target + kTemporarySuffix;
-  const int descriptor = file_calls.make_temporary(temporary.data());
-  if (descriptor < 0) return {SaveFailure::kNotWritten, folder + ": " + SystemReason(errno)};
+  std::string replaced;
+  if (!FollowLinks(target, replaced)) return {SaveFailure::kNotWritten, target + ": " + SystemReason(errno)};
+  std::string temporary;
+  const int descriptor = MakeLockedTemporary(replaced + kTemporarySuffix, temporary);
+  if (descriptor < 0) {
+    const std::string where =
+        replaced == target ? folder : std::filesystem::path(replaced).parent_path().string() + "/";
+    return {SaveFailure::kNotWritten, where + ": " + SystemReason(errno)};
+  }
+  // The new file keeps the old one's permissions (the temporary file is made for its owner only). A
+  // file system that keeps no modes refuses this; the file then stays private, which is no loss.
+  struct stat old_file {};
+  if (::stat(replaced.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+    (void)::fchmod(descriptor, old_file.st_mode & 0777);
   bool written = WriteAll(descriptor, ConfigurationFileBytes(session)) && ::fsync(descriptor) == 0;
   int saved_errno = errno;
-  if (::close(descriptor) != 0 && written) {
+  // The rename comes before the close, so the file is locked until it has its name.
+  if (written && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
     written = false;
     saved_errno = errno;
   }
-  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    written = false;
-    saved_errno = errno;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return {SaveFailure::kNotWritten, target + ": " + SystemReason(saved_errno)};
-  }
+  if (!written) ::unlink(temporary.c_str());
+  // After the rename the file is in place, its bytes synced; what close says then changes nothing.
+  ::close(descriptor);
+  if (!written) return {SaveFailure::kNotWritten, target + ": " + SystemReason(saved_errno)};
   return {};
 }
 

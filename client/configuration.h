@@ -25,7 +25,7 @@ inline constexpr int64_t kLargestConfigurationFile = int64_t{16} << 20;
 
 // What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or
 // not a regular file, or is larger than kLargestConfigurationFile; `reason` says which. (A file with
-// too many lines is found unreadable when it is parsed.)
+// too many lines or text that cannot be decoded is found unreadable when it is parsed.)
 enum class ConfigurationFileState { kMissing, kRead, kUnreadable };
 struct ConfigurationFile {
   ConfigurationFileState state = ConfigurationFileState::kMissing;
@@ -63,14 +63,16 @@ ConfigurationFileCalls DefaultConfigurationFileCalls();
 std::u16string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
-// default; an empty Language becomes "German" when `user_language` is "de", else "English". False when
-// the bytes have more lines than a settings file (kMostSettingsLines): then every value is the default.
-bool ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
-                       std::string_view user_language);
+// default; an empty Language becomes "German" when `user_language` is "de", else "English". When the
+// bytes have more lines than a settings file (kMostSettingsLines) or cannot be decoded, every value is
+// the default and the result says why, in English for standard error; else it is empty.
+std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
+                              std::string_view user_language);
 // The whole file as written.
 std::string ConfigurationFileBytes(const ClientSession& session);
 
-// Sets DataFolder from the environment, removes the temporary files an interrupted save left there,
+// Sets DataFolder from the environment, removes the temporary files an interrupted save left there
+// (beside the file a symbolic link in the file's place leads to; never one another copy is writing),
 // reads the file of that folder (never creating it) with the given locale language, then builds the
 // offered window sizes for `displays`. An unreadable file is said on standard error and marked in the
 // session (ConfigurationUnreadable).
@@ -79,8 +81,9 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
 void LoadConfiguration();
 
 // Creates the folder when missing and replaces the file through a temporary one and a rename, so a
-// crash while saving leaves the old file whole. On failure the old file is as it was and the result
-// says why; the caller tells the player.
+// crash while saving leaves the old file whole. A symbolic link in the file's place stays: the file it
+// leads to is replaced. The new file keeps the old one's permissions. On failure the old file is as it
+// was and the result says why; the caller tells the player.
 SaveResult SaveConfiguration();
 // The standard error line of a failed save: "quorvel: the settings were not saved: " + reason.
 void ReportUnsavedConfiguration(const SaveResult& result);

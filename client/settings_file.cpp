@@ -49,6 +49,57 @@ void ParseLine(std::u16string_view line, SettingsFile& file) {
   file.groups.back().entries.push_back({std::u16string(key), std::u16string(value)});
 }
 
+// The file is split into lines on its code units and decoded a line at a time: CR and LF are never
+// part of a longer sequence in any of its encodings, and a file of megabytes of comments then never
+// exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `decode(begin, end)` the text of
+// the units from begin to end.
+template <typename Unit, typename Decode>
+void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
+  size_t kept = 0;
+  size_t start = 0;
+  while (start < count) {
+    size_t end = start;
+    while (end < count && unit(end) != u'\r' && unit(end) != u'\n') ++end;
+    size_t first = start;
+    while (first < end && IsBlank(unit(first))) ++first;
+    if (first < end && unit(first) != u';') {
+      if (++kept > kMostSettingsLines) {
+        file.too_many_lines = true;
+        return;
+      }
+      ParseLine(decode(start, end), file);
+    }
+    if (end == count) return;
+    // CR LF is one line end; a lone CR or LF is one too.
+    size_t next = end + 1;
+    if (unit(end) == u'\r' && next < count && unit(next) == u'\n') ++next;
+    start = next;
+  }
+}
+
+char16_t Utf16Unit(std::string_view bytes, size_t at, bool big_endian) {
+  const auto first = static_cast<unsigned char>(bytes[at]);
+  const auto second = static_cast<unsigned char>(bytes[at + 1]);
+  return big_endian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+}
+
+// An even number of bytes, every surrogate in a pair: a file cut short or not UTF-16 at all is not
+// guessed at, since what was guessed would be saved in its place.
+bool IsWholeUtf16(std::string_view bytes, bool big_endian) {
+  if (bytes.size() % 2 != 0) return false;
+  for (size_t at = 0; at < bytes.size(); at += 2) {
+    const char16_t unit = Utf16Unit(bytes, at, big_endian);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      at += 2;
+      if (at >= bytes.size()) return false;
+      const char16_t low = Utf16Unit(bytes, at, big_endian);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+    }
+  }
+  return true;
+}
+
 void AppendUtf8(std::string& bytes, std::u16string_view text) { bytes += Utf16ToUtf8(text); }
 
 void WriteLine(SettingsWriter& writer, std::u16string_view key, std::string_view value) {
@@ -76,6 +127,33 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
 }
 
 SettingsFile ParseSettings(std::string_view bytes) {
+  SettingsFile file;
+  // UTF-32's little-endian mark begins with UTF-16's, so it is looked for first. Taking such a file
+  // as UTF-16 or as the code page would find nothing in it, and the save would replace it.
+  if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+      bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+    file.undecodable = true;
+    return file;
+  }
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    // What an editor's "Unicode" choice writes.
+    const bool big_endian = bytes[0] == '\xFE';
+    bytes.remove_prefix(2);
+    if (!IsWholeUtf16(bytes, big_endian)) {
+      file.undecodable = true;
+      return file;
+    }
+    ParseLines(
+        bytes.size() / 2, [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); },
+        [&](size_t begin, size_t end) {
+          std::u16string line;
+          line.reserve(end - begin);
+          for (size_t i = begin; i < end; ++i) line.push_back(Utf16Unit(bytes, 2 * i, big_endian));
+          return line;
+        },
+        file);
+    return file;
+  }
   // A Linux editor writes UTF-8 without a mark. Text in the code page with a letter above 0x7F is
   // almost never valid UTF-8, so such a file still reads as the code page.
   bool utf8 = false;
@@ -85,27 +163,13 @@ SettingsFile ParseSettings(std::string_view bytes) {
   } else {
     utf8 = IsValidUtf8(bytes);
   }
-  SettingsFile file;
-  size_t kept = 0;
-  // Split on the bytes and decoded a line at a time: CR and LF are never part of a longer sequence in
-  // either encoding, and a file of megabytes of comments then never exists as a whole in UTF-16.
-  while (!bytes.empty()) {
-    size_t end = bytes.find_first_of("\r\n");
-    std::string_view line = bytes.substr(0, end);
-    size_t first = line.find_first_not_of(" \t");
-    if (first != std::string_view::npos && line[first] != ';') {
-      if (++kept > kMostSettingsLines) {
-        file.too_many_lines = true;
-        break;
-      }
-      ParseLine(utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line), file);
-    }
-    if (end == std::string_view::npos) break;
-    // CR LF is one line end; a lone CR or LF is one too.
-    size_t next = end + 1;
-    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
-    bytes.remove_prefix(next);
-  }
+  ParseLines(
+      bytes.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(bytes[i])); },
+      [&](size_t begin, size_t end) {
+        const std::string_view line = bytes.substr(begin, end - begin);
+        return utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line);
+      },
+      file);
   return file;
 }
 

@@ -23,14 +23,18 @@ struct SettingsFile {
   // More headers and entries than kMostSettingsLines: the rest was not kept, and the file is not one
   // to take settings from.
   bool too_many_lines = false;
+  // Text in an encoding that is not read (UTF-32) or UTF-16 that is not whole (an odd byte, a lone
+  // surrogate): nothing was kept, and the file is not one to take settings from either.
+  bool undecodable = false;
 };
 
 // Ours has fifteen. A file of short lines costs a hundred bytes and more a line once read, so the
 // count is bounded apart from the file's size.
 inline constexpr size_t kMostSettingsLines = 65536;
 
-// Bytes beginning with EF BB BF are UTF-8, and so are bytes without that mark that are valid UTF-8;
-// any other bytes are the 8-bit code page (Windows-1252).
+// Bytes beginning with EF BB BF are UTF-8, with FF FE or FE FF UTF-16 of that byte order (FF FE 00 00
+// and 00 00 FE FF are UTF-32's marks: undecodable), and bytes without a mark that are valid UTF-8 are
+// UTF-8 too; any other bytes are the 8-bit code page (Windows-1252).
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.

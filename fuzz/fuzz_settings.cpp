@@ -1,12 +1,14 @@
-// Fuzzes the configuration reader with arbitrary file bytes: reading never fails, what it reads is in
-// range, and every entry and every setting read comes back unchanged when what was read is written
-// and read again.
+// Fuzzes the configuration reader with arbitrary file bytes (UTF-8, UTF-16, the code page, text that
+// cannot be decoded): reading never fails, what it reads is in range, and every entry and every
+// setting read comes back unchanged when what was read is written and read again.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "client/client_session.h"
 #include "client/configuration.h"
@@ -30,21 +32,40 @@ bool SameSettings(const ClientSession& a, const ClientSession& b) {
          SameFloat(a.MusicVolume, b.MusicVolume) && a.Width == b.Width && a.Height == b.Height;
 }
 
+// Every key of every group with the value FindSetting gives it: the first entry of the key in the
+// first of the groups of that name that has it (names with ASCII letters in lower case). Built in one
+// pass, so that a file of tens of thousands of entries is checked in as many steps, not their square.
+std::map<std::pair<std::u16string, std::u16string>, std::u16string> FirstValues(const SettingsFile& file) {
+  const auto lower = [](std::u16string name) {
+    for (char16_t& c : name) {
+      if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+    }
+    return name;
+  };
+  std::map<std::pair<std::u16string, std::u16string>, std::u16string> values;
+  for (const SettingsGroup& group : file.groups) {
+    const std::u16string name = lower(group.name);
+    for (const SettingsEntry& entry : group.entries) values.try_emplace({name, lower(entry.key)}, entry.value);
+  }
+  return values;
+}
+
 // Every group and entry as read, through the writer: each key of each group must find the same value.
+// Entries before the first header are written before any header too: a header of their own would be
+// one line more than the file had, and a file at the reader's limit of lines would lose its last one.
 void CheckTheFileRoundTrips(const SettingsFile& file) {
   SettingsWriter writer;
   BeginSettings(writer);
-  for (const SettingsGroup& group : file.groups) {
-    WriteSettingsGroup(writer, group.name);
+  for (size_t i = 0; i < file.groups.size(); ++i) {
+    const SettingsGroup& group = file.groups[i];
+    if (i > 0 || !group.name.empty()) WriteSettingsGroup(writer, group.name);
     for (const SettingsEntry& entry : group.entries) WriteSettingText(writer, entry.key, entry.value);
   }
-  const SettingsFile back = ParseSettings(writer.bytes);
-  for (const SettingsGroup& group : file.groups) {
-    for (const SettingsEntry& entry : group.entries) {
-      const std::u16string* before = FindSetting(file, group.name, entry.key);
-      const std::u16string* after = FindSetting(back, group.name, entry.key);
-      if (before == nullptr || after == nullptr || *before != *after) __builtin_trap();
-    }
+  const auto before = FirstValues(file);
+  const auto after = FirstValues(ParseSettings(writer.bytes));
+  for (const auto& [name, value] : before) {
+    const auto found = after.find(name);
+    if (found == after.end() || found->second != value) __builtin_trap();
   }
 }
 
@@ -53,10 +74,13 @@ void CheckTheFileRoundTrips(const SettingsFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   SettingsFile file = ParseSettings(bytes);
+  // Every value through the typed reads, each entry looked up in a file of its own: looked up in the
+  // whole file, tens of thousands of keys would take the square of that.
   for (const SettingsGroup& group : file.groups) {
     for (const SettingsEntry& entry : group.entries) {
-      SettingInteger(file, group.name, entry.key, 0);
-      SettingFloat(file, group.name, entry.key, 0);
+      const SettingsFile alone{{{group.name, {entry}}}};
+      SettingInteger(alone, group.name, entry.key, 0);
+      SettingFloat(alone, group.name, entry.key, 0);
     }
   }
   CheckTheFileRoundTrips(file);

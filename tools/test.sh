@@ -62,5 +62,11 @@ for fuzzer in build/fuzz/fuzz/fuzz_*; do
   status=${PIPESTATUS[0]}
   rm -rf "$scratch"
   [ "$status" -eq 0 ] || { echo "fuzzer $(basename "$fuzzer") found a fault"; exit 1; }
+  # Inputs that once found a fault and are too large to fuzz from (the largest seed sets how long the
+  # fuzzer's inputs may grow) are only run.
+  regressions=(fuzz/regressions/"$(basename "$fuzzer")"/*)
+  if [ ${#regressions[@]} -gt 0 ]; then
+    "$fuzzer" "${regressions[@]}" >/dev/null 2>&1 || { echo "fuzzer $(basename "$fuzzer") fails a regression"; exit 1; }
+  fi
 done
 step "all tests passed"

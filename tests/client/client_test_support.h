@@ -1,5 +1,5 @@
-// Helpers for the client's tests: environment variables set for one scope, a temporary folder, and
-// typeface files damaged with every chunk left whole.
+// Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
+// bytes, and typeface files damaged with every chunk left whole.
 #pragma once
 
 #include <zlib.h>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // Sets (or with nullptr unsets) an environment variable and restores it afterwards.
 class ScopedEnvironment {
@@ -96,6 +97,16 @@ inline std::string WithGlyphTableFilled(std::string bytes, char fill) {
     const size_t length = TypefaceWordAt(bytes, at);
     bytes.replace(at, 8 + length, TypefaceChunk(bytes.substr(at + 8, 8) + std::string(length - 8, fill)));
     break;
+  }
+  return bytes;
+}
+
+// `text` as an editor's "Unicode" choice saves it: the byte-order mark, then UTF-16 in that order.
+inline std::string Utf16FileBytes(std::u16string_view text, bool big_endian) {
+  std::string bytes;
+  for (char16_t unit : std::u16string(1, u'\uFEFF') + std::u16string(text)) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
   }
   return bytes;
 }

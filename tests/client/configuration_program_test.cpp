@@ -58,6 +58,20 @@ TEST(ConfigurationProgram, Utf8NameWithoutMarkSurvivesStartAndClose) {
   EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
 }
 
+// What an editor's "Unicode" choice writes: UTF-16 with its byte-order mark.
+TEST(ConfigurationProgram, Utf16FileSurvivesStartAndClose) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramRun run = RunWithConfiguration(
+      Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\n"
+                     u"Height = 720\r\n",
+                     false));
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.width, 1280);
+  EXPECT_EQ(run.height, 720);
+  EXPECT_NE(run.saved.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos) << run.saved;
+  EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
+}
+
 TEST(ConfigurationProgram, FileFollowedByTenMegabytesOfCommentsKeepsItsSettings) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string file = "[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
@@ -77,6 +91,18 @@ TEST(ConfigurationProgram, FileItCannotReadIsLeftAsItWas) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string file = "[General]\r\nServerPort = 7100\r\n";
   file += std::string(20 << 20, ';');
+  const ProgramRun run = RunWithConfiguration(file);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(run.saved == file) << "the file was written over";
+  EXPECT_NE(run.errors.find("cannot read the settings file"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("the settings were not saved"), std::string::npos) << run.errors;
+}
+
+// UTF-32 is not read: the run says so and closing leaves the file as it was.
+TEST(ConfigurationProgram, Utf32FileIsLeftAsItWas) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  std::string file("\0\0\xFE\xFF", 4);
+  for (char c : std::string("[General]\r\nServerPort = 7100\r\n")) file += std::string{0, 0, 0, c};
   const ProgramRun run = RunWithConfiguration(file);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_TRUE(run.saved == file) << "the file was written over";

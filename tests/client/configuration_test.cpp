@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -373,6 +374,15 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
          for (size_t i = 0; i < kMostSettingsLines; ++i) lines += "=\n";
          WriteFileBytes(path, lines);
        }},
+      {"UTF-32", [](const std::string& path) {
+         std::string utf32("\xFF\xFE\0\0", 4);
+         for (char c : std::string("[General]\r\nLoginName = anna\r\n")) utf32 += std::string{c, 0, 0, 0};
+         WriteFileBytes(path, utf32);
+       }},
+      {"UTF-16 with half a surrogate pair",
+       [](const std::string& path) {
+         WriteFileBytes(path, Utf16FileBytes(u"[General]\r\nLoginName = anna\xD83C\r\nServerPort = 7100\r\n", true));
+       }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
       {"a named pipe (no hang)", [](const std::string& path) {
          std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -459,6 +469,30 @@ TEST_F(ConfigurationTest, NameWithUmlautSurvivesEitherEncodingWithoutMark) {
   EXPECT_NE(ReadFileBytes(FilePath()).find("LoginName = \xC3\x83\xC2\xBC\r\n"), std::string::npos);
 }
 
+// What an editor's "Unicode" choice writes is read in either byte order and saved back as UTF-8.
+TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
+  for (const bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    WriteFileBytes(FilePath(), Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen \U0001F0A1\r\n"
+                                              u"ServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n",
+                                              big_endian));
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+    EXPECT_EQ(Session().LoginName, u"J\u00FCrgen \U0001F0A1");
+    EXPECT_EQ(Session().ServerPort, 7100);
+    EXPECT_EQ(Session().Width, 1280);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string saved = ReadFileBytes(FilePath());
+    EXPECT_EQ(saved.substr(0, 5), "\xEF\xBB\xBF\r\n");
+    EXPECT_NE(saved.find("LoginName = J\xC3\xBCrgen \xF0\x9F\x82\xA1\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ServerPort = 7100\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
+  }
+}
+
 // The save fails the way it does for a user; the old file stays whole and no temporary file is left.
 TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
   const struct {
@@ -538,6 +572,155 @@ TEST_F(ConfigurationTest, StartRemovesTheTemporaryFilesOfAnInterruptedSave) {
                                       "Configuration.ini.saving-a1-2c3", "Configuration.ini.saving-a1B2c3d",
                                       "Configuration.ini.saving-abc", "Configuration.ini.saving-folder",
                                       "Other.ini.saving-a1B2c3", "notes.txt"}));
+}
+
+// A settings file kept elsewhere and linked in its place stays linked: the save replaces the file the
+// link leads to, beside which its temporary file is made (and a killed save's is removed at the
+// start), and leaves nothing behind in either folder.
+TEST_F(ConfigurationTest, SaveThroughALinkUpdatesTheFileItLeadsTo) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string elsewhere = folder.path() + "/dotfiles";
+  const struct {
+    const char* name;
+    const char* link;        // what Configuration.ini leads to
+    const char* second_link;  // when set, "dotfiles/link.ini" leads on to it
+    bool file_exists;
+  } cases[] = {
+      {"absolute link", "@/dotfiles/quorvel.ini", nullptr, true},
+      {"relative link", "../../dotfiles/quorvel.ini", nullptr, true},
+      {"chain of links", "@/dotfiles/link.ini", "quorvel.ini", true},
+      {"link to a file not there yet", "@/dotfiles/quorvel.ini", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(quorvel);
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(quorvel);
+    std::filesystem::create_directories(elsewhere);
+    const std::string real = elsewhere + "/quorvel.ini";
+    if (c.file_exists) WriteFileBytes(real, kPlayersFile);
+    const std::string link = c.link[0] == '@' ? folder.path() + (c.link + 1) : c.link;
+    std::filesystem::create_symlink(link, FilePath());
+    if (c.second_link) std::filesystem::create_symlink(c.second_link, elsewhere + "/link.ini");
+    // What a killed save left beside the file goes at the start.
+    WriteFileBytes(elsewhere + "/quorvel.ini.saving-k1lLed", "left");
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(Session().LoginName, c.file_exists ? u"anna" : u"");
+    Session().ServerPort = 7200;
+    ASSERT_TRUE(SaveConfiguration());
+    ASSERT_TRUE(std::filesystem::is_symlink(FilePath()));
+    EXPECT_EQ(std::filesystem::read_symlink(FilePath()), link);
+    EXPECT_NE(ReadFileBytes(real).find("ServerPort = 7200\r\n"), std::string::npos) << ReadFileBytes(real);
+    EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+    EXPECT_EQ(FolderEntries(elsewhere), c.second_link ? (std::vector<std::string>{"link.ini", "quorvel.ini"})
+                                                      : std::vector<std::string>{"quorvel.ini"});
+  }
+}
+
+// A loop of links (made while the program runs; at the start it is a file that cannot be read) has no
+// file to save to: the save says so and the links stay.
+TEST_F(ConfigurationTest, SaveThroughALoopOfLinksFails) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  LoadConfigurationFrom(kFullHd, "en");
+  std::filesystem::create_directories(quorvel);
+  std::filesystem::create_symlink("loop.ini", FilePath());
+  std::filesystem::create_symlink("Configuration.ini", quorvel + "loop.ini");
+  const SaveResult saved = SaveConfiguration();
+  EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+  EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+  EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", "loop.ini"}));
+}
+
+// The saved file has the old one's permissions, whether it is the file itself or one a link leads to;
+// a file saved for the first time is its owner's alone.
+TEST_F(ConfigurationTest, SaveKeepsThePermissionsOfTheFile) {
+  const std::string real = folder.path() + "/dotfiles/quorvel.ini";
+  const struct {
+    bool through_link;
+    std::filesystem::perms mode;
+  } cases[] = {
+      {false, std::filesystem::perms(0644)}, {false, std::filesystem::perms(0640)},
+      {false, std::filesystem::perms(0400)}, {true, std::filesystem::perms(0644)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.through_link ? " through a link" : ""));
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    std::filesystem::remove_all(folder.path() + "/dotfiles");
+    const std::string file = c.through_link ? real : FilePath();
+    WriteFileBytes(file, kPlayersFile);
+    if (c.through_link) {
+      std::filesystem::create_directories(folder.path() + "/Halvenmark/Quorvel");
+      std::filesystem::create_symlink(real, FilePath());
+    }
+    std::filesystem::permissions(file, c.mode);
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    Session().ServerPort = 7200;
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(ReadFileBytes(file).find("ServerPort = 7200\r\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), c.mode);
+  }
+  std::filesystem::remove_all(folder.path() + "/Halvenmark");
+  LoadConfigurationFrom(kFullHd, "en");
+  ASSERT_TRUE(SaveConfiguration());
+  EXPECT_EQ(std::filesystem::status(FilePath()).permissions(), std::filesystem::perms(0600));
+}
+
+// Two copies of the program: the one starting while the other saves must leave the other's temporary
+// file alone, yet still remove what a killed save left.
+int save_started[2] = {-1, -1};
+int save_may_go_on[2] = {-1, -1};
+
+ssize_t WriteOnceAllowed(int descriptor, const void* bytes, size_t size) {
+  char signal = 1;
+  if (::write(save_started[1], &signal, 1) != 1) return -1;
+  if (::read(save_may_go_on[0], &signal, 1) < 0) return -1;
+  return ::write(descriptor, bytes, size);
+}
+
+TEST_F(ConfigurationTest, StartLeavesTheTemporaryFileOfASaveInProgress) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  WriteFileBytes(FilePath(), kPlayersFile);
+  LoadConfigurationFrom(kFullHd, "en");
+  Session().ServerPort = 7300;
+  ASSERT_EQ(::pipe(save_started), 0);
+  ASSERT_EQ(::pipe(save_may_go_on), 0);
+  const pid_t saving = ::fork();
+  ASSERT_GE(saving, 0);
+  if (saving == 0) {
+    // The first copy: its save stops in the middle of writing until the second copy has started.
+    ::close(save_started[0]);
+    ::close(save_may_go_on[1]);
+    CurrentConfigurationFileCalls().write = WriteOnceAllowed;
+    ::_exit(SaveConfiguration() ? 0 : 1);
+  }
+  char signal = 0;
+  const bool writing = ::read(save_started[0], &signal, 1) == 1;
+  const std::vector<std::string> while_writing = FolderEntries(quorvel);
+  WriteFileBytes(quorvel + "Configuration.ini.saving-k1lLed", "left by a killed save");
+
+  // The second copy starts.
+  ResetClientState();
+  LoadConfigurationFrom(kFullHd, "en");
+  const std::vector<std::string> after_start = FolderEntries(quorvel);
+
+  // The first copy goes on (closing the pipe lets it go on even when the byte could not be sent).
+  signal = 1;
+  (void)!::write(save_may_go_on[1], &signal, 1);
+  ::close(save_may_go_on[1]);
+  int status = -1;
+  ::waitpid(saving, &status, 0);
+  for (int descriptor : {save_started[0], save_started[1], save_may_go_on[0]}) ::close(descriptor);
+
+  ASSERT_TRUE(writing);
+  ASSERT_EQ(while_writing.size(), 2u);
+  EXPECT_EQ(while_writing[0], "Configuration.ini");
+  EXPECT_EQ(while_writing[1].rfind("Configuration.ini.saving-", 0), 0u) << while_writing[1];
+  EXPECT_EQ(after_start, while_writing);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first copy's save failed";
+  EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7300\r\n"), std::string::npos);
+  EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
 }
 
 // A text with control characters cannot break its line: the line breaks go, TAB and NUL stay, and

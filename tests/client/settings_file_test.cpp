@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "tests/client/client_test_support.h"
+
 namespace {
 
 struct TextCase {
@@ -46,6 +48,15 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
       {"invalid utf-8 after the mark is replaced", "\xEF\xBB\xBF[General]\r\nLoginName=a\xFC\r\n", u"General",
        u"LoginName", u"a\uFFFD"},
       {"mark alone", "\xEF\xBB\xBF", u"General", u"LoginName", nullptr},
+      {"utf-16 little-endian with mark", Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen \u20AC\r\n", false),
+       u"General", u"LoginName", u"J\u00FCrgen \u20AC"},
+      {"utf-16 big-endian with mark", Utf16FileBytes(u"[General]\nLoginName=J\u00FCrgen\n", true), u"General",
+       u"LoginName", u"J\u00FCrgen"},
+      // U+010A has 0A, a line end's byte, in it; U+1F0A1 is a surrogate pair.
+      {"utf-16 units, not bytes, end lines", Utf16FileBytes(u"[General]\rLoginName=\u010A\U0001F0A1\r", false),
+       u"General", u"LoginName", u"\u010A\U0001F0A1"},
+      {"utf-16 comment and blanks", Utf16FileBytes(u"[General]\r\n ; LoginName=x\r\n\tLoginName = y", true),
+       u"General", u"LoginName", u"y"},
       {"empty file", "", u"General", u"LoginName", nullptr},
   };
   for (const TextCase& c : cases) {
@@ -58,6 +69,30 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
     ASSERT_NE(found, nullptr) << c.name;
     EXPECT_EQ(SettingText(file, c.group, c.key, u"default"), c.expected) << c.name;
   }
+}
+
+// What cannot be decoded is not guessed at: nothing of it is read, and the file is marked so that it
+// is not written over.
+TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
+  const std::string utf16 = Utf16FileBytes(u"[General]\r\nLoginName = anna\r\n", false);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf-32 little-endian", std::string("\xFF\xFE\0\0[\0\0\0", 8)},
+      {"utf-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0[", 8)},
+      {"utf-16 cut in a unit", utf16 + "a"},
+      {"utf-16 ending in half a pair", utf16 + std::string("\x3C\xD8", 2)},
+      {"utf-16 half a pair before a line end", utf16 + std::string("\x3C\xD8\r\0", 4)},
+      {"utf-16 second half alone", utf16 + std::string("\xA1\xDC", 2)},
+  };
+  for (const auto& c : cases) {
+    const SettingsFile file = ParseSettings(c.bytes);
+    EXPECT_TRUE(file.undecodable) << c.name;
+    EXPECT_TRUE(file.groups.empty()) << c.name;
+  }
+  EXPECT_FALSE(ParseSettings(utf16).undecodable);
+  EXPECT_FALSE(ParseSettings(utf16 + std::string("\x3C\xD8\xA1\xDC", 4)).undecodable);
 }
 
 TEST(SettingsFile, ReadsIntegersAsSignedDecimals) {
