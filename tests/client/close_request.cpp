@@ -4,9 +4,23 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+// Xlib's own handler ends the process on any error; a window that has gone (its program ended) must
+// only make the request fail.
+bool x_error = false;
+int NoteXError(Display*, XErrorEvent*) {
+  x_error = true;
+  return 0;
+}
+
+}  // namespace
+
 bool SendCloseRequest(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
+  XErrorHandler previous = XSetErrorHandler(NoteXError);
+  x_error = false;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -15,7 +29,8 @@ bool SendCloseRequest(unsigned long window) {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
+  XSync(display, False);
   XCloseDisplay(display);
-  return sent != 0;
+  XSetErrorHandler(previous);
+  return sent != 0 && !x_error;
 }

@@ -55,19 +55,41 @@ class ProgramBesideData {
   TemporaryFolder folder_;
 };
 
-// The report window's text drawn dark on white: the window is up and answering.
-bool ReportTextShown(const std::string& report) {
-  return Eventually([&] {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    if (!CaptureWindow(std::stoul(report), rgb, width, height) || width != 400 || height != 300) return false;
-    int dark = 0, white = 0;
-    for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
-      dark += rgb[k] < 0x80 && rgb[k + 1] < 0x80 && rgb[k + 2] < 0x80 ? 1 : 0;
-      white += rgb[k] == 0xFF && rgb[k + 1] == 0xFF && rgb[k + 2] == 0xFF ? 1 : 0;
-    }
-    return dark > 100 && white > 400 * 300 / 2;
-  });
+// The report window of `pid` with its text drawn dark on white, or "" when none shows it within
+// `limit`. The window is searched anew on each try: the one found first may still be replaced by the
+// window that draws (the video layer can recreate a window to give it a surface), and a test that
+// keeps the first one would capture or close a window that is gone.
+std::string ShownReport(pid_t pid, std::chrono::milliseconds limit) {
+  std::string shown;
+  Eventually(
+      [&] {
+        const std::string report = FindWindowOf(pid, "^GraphicalUserInterface - Report$", 1s);
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        if (report.empty() || !CaptureWindow(std::stoul(report), rgb, width, height) || width != 400 ||
+            height != 300)
+          return false;
+        int dark = 0, white = 0;
+        for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
+          dark += rgb[k] < 0x80 && rgb[k + 1] < 0x80 && rgb[k + 2] < 0x80 ? 1 : 0;
+          white += rgb[k] == 0xFF && rgb[k + 1] == 0xFF && rgb[k + 2] == 0xFF ? 1 : 0;
+        }
+        if (dark > 100 && white > 400 * 300 / 2) shown = report;
+        return !shown.empty();
+      },
+      limit);
+  return shown;
+}
+
+// The report window comes up with its text, and its close ends the program with an error.
+void ExpectTheReportAndAnErrorAtItsClose(ProgramProcess& program, const ProgramSurroundings& surroundings,
+                                         std::chrono::seconds wait) {
+  const std::string report = ShownReport(program.pid(), wait);
+  ASSERT_FALSE(report.empty()) << "no report with its text; " << ReadFileBytes(surroundings.Errors());
+  ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
+  const int code = program.WaitForExit(10s);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1) << "it ended by itself";
 }
 
 TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
@@ -78,10 +100,9 @@ TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEnds
   ASSERT_GT(program.pid(), 0);
 
   // The report comes up over the program's window, its text drawn dark on white.
-  const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
-  ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+  const std::string report = ShownReport(program.pid(), 20s);
+  ASSERT_FALSE(report.empty()) << "no report with its text; " << ReadFileBytes(surroundings.Errors());
   EXPECT_FALSE(FindProgramWindow(program.pid(), 1s).empty());
-  EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
   // The program waits for the report to be read.
   EXPECT_EQ(program.WaitForExit(500ms), -1);
 
@@ -162,13 +183,7 @@ TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
     ProgramBesideData copy({}, {{file, content}});
     ProgramProcess program(surroundings.Errors(), copy.program());
     ASSERT_GT(program.pid(), 0);
-    const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 10s);
-    ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
-    EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
-    ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
-    const int code = program.WaitForExit(10s);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(code, -1) << "it ended by itself";
+    ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
     EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
   }
 }
@@ -196,13 +211,7 @@ TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow)
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
-  const std::string report = FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 20s);
-  ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
-  EXPECT_TRUE(ReportTextShown(report)) << "the report's text";
-  ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
-  const int code = program.WaitForExit(10s);
-  EXPECT_NE(code, 0);
-  EXPECT_NE(code, -1) << "it ended by itself";
+  ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
   EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
 }
 

@@ -16,11 +16,16 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint8_t>(value * 255 / top);
 }
 
+// Xlib's own handler ends the process on any error; a window that goes away between the search and
+// the capture (its program ended) must only fail the capture.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 bool CaptureWindow(unsigned long window, std::vector<uint8_t>& rgb, int& width, int& height) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   XWindowAttributes attributes{};
   bool ok = XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
   XImage* image = ok ? XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
@@ -42,5 +47,6 @@ bool CaptureWindow(unsigned long window, std::vector<uint8_t>& rgb, int& width, 
     XDestroyImage(image);
   }
   XCloseDisplay(display);
+  XSetErrorHandler(previous);
   return image != nullptr;
 }
