@@ -150,19 +150,13 @@ bool FallBackToEnglish(std::u16string_view unreadable_file) {
   std::fprintf(stderr, "quorvel: language file '%s' could not be read; English is used for this run\n",
                Utf16ToUtf8(unreadable_file).c_str());
   ClientSession& session = Session();
-  return LoadLanguages(kFallbackLanguageFile, session.Language, session.Languages);
+  return LoadLanguages(kBaseLanguageFile, session.Language, session.Languages);
 }
 
-std::string EnglishPath() { return InResources("Languages/" + Utf16ToUtf8(kFallbackLanguageFile)); }
+std::string EnglishPath() { return InResources("Languages/" + Utf16ToUtf8(kBaseLanguageFile)); }
 
-// The listing's entry for English; file names are matched ignoring ASCII case, as the loader finds them.
-bool IsReadableEnglish(const LanguageEntry& entry) {
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  const std::u16string_view english = kFallbackLanguageFile;
-  return entry.readable && entry.file.size() == english.size() &&
-         std::equal(entry.file.begin(), entry.file.end(), english.begin(),
-                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
-}
+// The listing's entry for English.
+bool IsReadableEnglish(const LanguageEntry& entry) { return entry.readable && IsBaseLanguageFile(entry.file); }
 
 // Whether English has a text for every key the program translates: every other language takes the
 // English text where it has none, so a key English lacks would show as the bare key.

@@ -26,8 +26,6 @@ LoadingTimer& CurrentLoadingTimer();
 // The folder "Resources" beside the program (no trailing slash).
 std::string ResourceFolder();
 
-// The language used when the configured one cannot be read; its file must be there.
-inline constexpr std::u16string_view kFallbackLanguageFile = u"English.xml";
 // Loads a language file of the language folder; when it cannot be read, English for this run (one
 // line on standard error says so; the player's Language setting is not touched). False when English
 // cannot be read either.

@@ -100,13 +100,6 @@ bool ReadLanguageFile(std::u16string_view file_name, TranslationMap& entries) {
   return loaded;
 }
 
-bool IsBaseLanguageFile(std::u16string_view file_name) {
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return file_name.size() == kBaseLanguageFile.size() &&
-         std::equal(file_name.begin(), file_name.end(), kBaseLanguageFile.begin(),
-                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
-}
-
 // A file that cannot be read leaves every key untranslated. One that can is laid over English, read
 // afresh: a key it lacks or leaves empty keeps the English text, so a half-finished translation never
 // shows the program's keys or empty buttons.
@@ -147,6 +140,13 @@ bool ListLanguageFiles(std::vector<std::string>* files) {
 }
 
 }  // namespace
+
+bool IsBaseLanguageFile(std::u16string_view file_name) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return file_name.size() == kBaseLanguageFile.size() &&
+         std::equal(file_name.begin(), file_name.end(), kBaseLanguageFile.begin(),
+                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+}
 
 bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
                    std::vector<LanguageEntry>& languages) {

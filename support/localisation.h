@@ -39,6 +39,9 @@ std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, st
 // string literal.
 std::u16string TranslateAsLiteral(std::u16string_view key);
 
+// Whether `file_name` is English's file, ASCII case ignored as the loader finds files.
+bool IsBaseLanguageFile(std::u16string_view file_name);
+
 // Whether English, as read by the last loading of a readable file, has a non-empty text for the key.
 bool BaseLanguageHasText(std::u16string_view key);
 
