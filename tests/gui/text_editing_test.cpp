@@ -35,6 +35,15 @@ struct Case {
   int64_t want_cursor;
 };
 
+// Gives the case's clipboard, then types and presses its inputs in order on `text` at `cursor`.
+void Apply(const Case& c, std::u16string& text, int64_t& cursor) {
+  g_clipboard = c.clipboard;
+  for (const Input& in : c.inputs) {
+    if (in.key == 0) TypeCharacter(text, cursor, in.character);
+    else EditWithKey(text, cursor, in.key, in.control, Clipboard);
+  }
+}
+
 TEST(TextEditing, SequencesLeaveTextAndCursor) {
   const Case cases[] = {
       {"typing appends at the end", u"", 0, u"", {Char(u'a'), Char(u'b')}, u"ab", 2},
@@ -70,11 +79,7 @@ TEST(TextEditing, SequencesLeaveTextAndCursor) {
   for (const Case& c : cases) {
     std::u16string text = c.text;
     int64_t cursor = c.cursor;
-    g_clipboard = c.clipboard;
-    for (const Input& in : c.inputs) {
-      if (in.key == 0) TypeCharacter(text, cursor, in.character);
-      else EditWithKey(text, cursor, in.key, in.control, Clipboard);
-    }
+    Apply(c, text, cursor);
     EXPECT_EQ(text, c.want_text) << c.name;
     EXPECT_EQ(cursor, c.want_cursor) << c.name;
   }
@@ -179,11 +184,7 @@ TEST(TextEditing, EditsNeverLeaveHalfACharacter) {
   for (const Case& c : cases) {
     std::u16string text = c.text;
     int64_t cursor = c.cursor;
-    g_clipboard = c.clipboard;
-    for (const Input& in : c.inputs) {
-      if (in.key == 0) TypeCharacter(text, cursor, in.character);
-      else EditWithKey(text, cursor, in.key, in.control, Clipboard);
-    }
+    Apply(c, text, cursor);
     EXPECT_EQ(text, c.want_text) << c.name;
     EXPECT_EQ(cursor, c.want_cursor) << c.name;
     EXPECT_FALSE(HoldsHalfACharacter(text)) << c.name;
