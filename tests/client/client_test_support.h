@@ -1,5 +1,6 @@
 // Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
-// bytes, and typeface files damaged with every chunk left whole.
+// bytes, typeface files damaged with every chunk left whole, and the script library as the program
+// registers it.
 #pragma once
 
 #include <zlib.h>
@@ -12,6 +13,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "gui/host_functions.h"
+#include "script/function_registry.h"
+#include "script/library_table.h"
 
 // Sets (or with nullptr unsets) an environment variable and restores it afterwards.
 class ScopedEnvironment {
@@ -57,6 +62,15 @@ class TemporaryFolder {
  private:
   std::string path_;
 };
+
+// The script library afresh with the interface's host functions, as the program registers it; suites
+// of other fixtures in the same test program may have registered a different set before.
+inline void RegisterGuiScriptLibrary() {
+  ClearScriptFunctions();
+  HostFunctions host;
+  FillGuiHostFunctions(host);
+  RegisterScriptLibrary(host);
+}
 
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -43,7 +43,6 @@
 #include "gui/design_file.h"
 #include "gui/design_resources.h"
 #include "gui/graphic.h"
-#include "gui/host_functions.h"
 #include "gui/input_services.h"
 #include "gui/input_state.h"
 #include "gui/typeface.h"
@@ -53,10 +52,9 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
+#include "tests/client/client_test_support.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -283,12 +281,7 @@ class TextFits : public ::testing::Test {
   std::vector<std::string> failures;
   std::set<std::string> reported;
 
-  static void SetUpTestSuite() {
-    ClearScriptFunctions();
-    HostFunctions host;
-    FillGuiHostFunctions(host);
-    RegisterScriptLibrary(host);
-  }
+  static void SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 
   void SetUp() override {
     input.mouse_position = [](int& x, int& y) { x = y = -1000; };
