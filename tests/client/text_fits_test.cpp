@@ -429,6 +429,10 @@ class TextFits : public ::testing::Test {
   }
 
   std::vector<Scene> Scenes();
+  // Draws and checks on a noting surface of each offered window size with the shipped resources loaded
+  // in `language`; `where` begins each failure's name with the language and the size.
+  using SizeCheck = std::function<void(NotingSurface& surface, const Size& size, const std::string& where)>;
+  void AtEverySize(const char16_t* language, const SizeCheck& check);
   void CheckLanguage(const char16_t* language);
   void CheckHintLabels(const char16_t* language);
   void Report() {
@@ -555,7 +559,7 @@ std::vector<Scene> TextFits::Scenes() {
   return scenes;
 }
 
-void TextFits::CheckLanguage(const char16_t* language) {
+void TextFits::AtEverySize(const char16_t* language, const SizeCheck& check) {
   const std::vector<Size> sizes = OfferedSizes();
   ASSERT_GE(sizes.size(), 5u);
   for (const Size& size : sizes) {
@@ -563,24 +567,23 @@ void TextFits::CheckLanguage(const char16_t* language) {
     ScopedSurface installed{surface};
     Load(size, language);
     if (HasFatalFailure()) return;
-    for (const Scene& scene : Scenes()) {
-      scene.set();
-      DrawWindow(surface, A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + scene.name,
-                 scene.window, size);
-    }
+    check(surface, size, A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", ");
     Unload();
   }
   Report();
 }
 
+void TextFits::CheckLanguage(const char16_t* language) {
+  AtEverySize(language, [&](NotingSurface& surface, const Size& size, const std::string& where) {
+    for (const Scene& scene : Scenes()) {
+      scene.set();
+      DrawWindow(surface, where + scene.name, scene.window, size);
+    }
+  });
+}
+
 void TextFits::CheckHintLabels(const char16_t* language) {
-  const std::vector<Size> sizes = OfferedSizes();
-  ASSERT_GE(sizes.size(), 5u);
-  for (const Size& size : sizes) {
-    NotingSurface surface{static_cast<int>(size.width), static_cast<int>(size.height)};
-    ScopedSurface installed{surface};
-    Load(size, language);
-    if (HasFatalFailure()) return;
+  AtEverySize(language, [&](NotingSurface& surface, const Size& size, const std::string& where) {
     for (int64_t step = 1; step <= 17; ++step) {
       surface.marks.clear();
       surface.noting = true;
@@ -591,9 +594,7 @@ void TextFits::CheckHintLabels(const char16_t* language) {
       }
       surface.noting = false;
       surface.label = kNoLabel;
-      Check(A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", tutorial labels of page " +
-                std::to_string(step),
-            surface.marks, size);
+      Check(where + "tutorial labels of page " + std::to_string(step), surface.marks, size);
     }
     // The badge hints of a match, each with the mouse on its badge (the mission's with a factor).
     CurrentMatch().mission.factor = 4;
@@ -608,13 +609,9 @@ void TextFits::CheckHintLabels(const char16_t* language) {
       surface.noting = false;
       surface.label = kNoLabel;
       EXPECT_FALSE(surface.marks.empty()) << "no hint for badge " << slot;
-      Check(A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", badge hint " +
-                std::to_string(slot),
-            surface.marks, size);
+      Check(where + "badge hint " + std::to_string(slot), surface.marks, size);
     }
-    Unload();
-  }
-  Report();
+  });
 }
 
 TEST_F(TextFits, EveryEnglishWindowAtEverySize) { CheckLanguage(u"English"); }
