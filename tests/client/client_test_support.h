@@ -1,6 +1,6 @@
 // Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
-// bytes, typeface files damaged with every chunk left whole, and the script library as the program
-// registers it.
+// bytes, typeface files damaged with every chunk left whole, the script library as the program
+// registers it, and the freeing of what the resource loading made.
 #pragma once
 
 #include <zlib.h>
@@ -14,7 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/cards.h"
+#include "gui/control.h"
+#include "gui/design_file.h"
+#include "gui/graphic.h"
 #include "gui/host_functions.h"
+#include "gui/typeface.h"
 #include "script/function_registry.h"
 #include "script/library_table.h"
 
@@ -70,6 +75,17 @@ inline void RegisterGuiScriptLibrary() {
   HostFunctions host;
   FillGuiHostFunctions(host);
   RegisterScriptLibrary(host);
+}
+
+// Frees what the resource loading made (design and its controls, card data, pictures, typefaces) and
+// puts the pictures' drawing origin back, so the next loading starts from nothing.
+inline void FreeLoadedResources() {
+  FreeDesign();
+  ResetRootContainer();
+  ClearCardTables();
+  FreeGraphic(-1);
+  FreeTypeface(-1);
+  SetGraphicOrigin(-1, 0.0f, 0.0f);
 }
 
 inline std::string ReadFileBytes(const std::string& path) {

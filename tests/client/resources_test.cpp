@@ -18,7 +18,6 @@
 #include "game/cards.h"
 #include "game/match_setup.h"
 #include "gui/control.h"
-#include "gui/design_file.h"
 #include "gui/graphic.h"
 #include "gui/typeface.h"
 #include "platform/core/paths.h"
@@ -141,12 +140,7 @@ class LoadingResources : public ::testing::Test {
 
   void TearDown() override {
     CurrentLoadingTimer() = saved_timer;
-    FreeDesign();
-    ResetRootContainer();
-    ClearCardTables();
-    FreeGraphic(-1);
-    FreeTypeface(-1);
-    SetGraphicOrigin(-1, 0.0f, 0.0f);
+    FreeLoadedResources();
     SetProgramFolder("");
     ResetClientState();
   }

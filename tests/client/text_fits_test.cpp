@@ -40,7 +40,6 @@
 #include "gui/control_lifecycle.h"
 #include "gui/control_type.h"
 #include "gui/control_variables.h"
-#include "gui/design_file.h"
 #include "gui/design_resources.h"
 #include "gui/graphic.h"
 #include "gui/input_services.h"
@@ -303,12 +302,7 @@ class TextFits : public ::testing::Test {
   }
 
   static void Unload() {
-    FreeDesign();
-    ResetRootContainer();
-    ClearCardTables();
-    FreeGraphic(-1);
-    FreeTypeface(-1);
-    SetGraphicOrigin(-1, 0.0f, 0.0f);
+    FreeLoadedResources();
     ResetInputState();
     ClearEventQueue();
   }
