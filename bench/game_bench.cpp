@@ -115,54 +115,66 @@ void BM_CountTheTable(benchmark::State& state) {
 }
 BENCHMARK(BM_CountTheTable);
 
-// Loading a card data file of 39 definitions with their pictures, missions and hints.
-void BM_LoadCardTables(benchmark::State& state) {
+// A fresh folder under the system's temporary folder with an empty Cards folder in it; empty when it
+// cannot be made.
+std::filesystem::path NewCardFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv_cards_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  std::filesystem::create_directories(std::filesystem::path(pattern) / "Cards");
+  return pattern;
+}
+
+// A card face of one flat grey as PNG bytes.
+std::vector<uint8_t> GreyFace(int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
+  return EncodePng(width, height, 4, rgba);
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Times the loading of the card data in `folder`, its pictures onto a recording surface, then frees
+// what was loaded and removes the folder.
+void TimeCardLoads(benchmark::State& state, const std::filesystem::path& folder) {
   RecordingSurface surface;
   ScopedSurface installed(surface);
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv_cards_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return;
-  std::filesystem::path folder = pattern;
-  std::filesystem::create_directories(folder / "Cards");
-  std::vector<uint8_t> rgba(96 * 132 * 4, 200);
-  std::vector<uint8_t> png = EncodePng(96, 132, 4, rgba);
+  for (auto _ : state) LoadCardTables(folder.string());
+  ClearCardTables();
+  FreeGraphic(-1);
+  std::filesystem::remove_all(folder);
+}
+
+// Loading a card data file of 39 definitions with their pictures, missions and hints.
+void BM_LoadCardTables(benchmark::State& state) {
+  const std::filesystem::path folder = NewCardFolder();
+  if (folder.empty()) return;
+  const std::vector<uint8_t> png = GreyFace(96, 132);
   std::string xml = "<Cards>";
   for (int i = 0; i < 39; ++i) {
     std::string name = "c" + std::to_string(i);
     xml += "<Card Name=\"" + name + "\" Count=\"" + std::to_string(i < 11 ? 2 : 1) + "\" Number=\"" +
            std::to_string(i % 13) + "\" Type=\"Soldier\" Image=\"" + name + ".png\"/>";
-    std::ofstream(folder / "Cards" / (name + ".png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteBytes(folder / "Cards" / (name + ".png"), png);
   }
   std::ofstream(folder / "Cards" / "Cards.xml") << xml << "</Cards>";
   std::ofstream(folder / "Cards" / "Missions.xml") << "<M><Mission Factor=\"2\"><Card Name=\"c1\"/></Mission></M>";
-  for (auto _ : state) LoadCardTables(folder.string());
-  ClearCardTables();
-  FreeGraphic(-1);
-  std::filesystem::remove_all(folder);
+  TimeCardLoads(state, folder);
 }
 BENCHMARK(BM_LoadCardTables)->Unit(benchmark::kMicrosecond);
 
 // A damaged card data file of many entries that all name one card face (192 x 264, as the shipped
 // faces): what its loading costs in time and, run alone under /usr/bin/time -v, in memory.
 void BM_LoadCardDataOfOneSharedPicture(benchmark::State& state) {
-  RecordingSurface surface;
-  ScopedSurface installed(surface);
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv_cards_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return;
-  std::filesystem::path folder = pattern;
-  std::filesystem::create_directories(folder / "Cards");
-  std::vector<uint8_t> rgba(192 * 264 * 4, 200);
-  std::vector<uint8_t> png = EncodePng(192, 264, 4, rgba);
-  std::ofstream(folder / "Cards" / "face.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const std::filesystem::path folder = NewCardFolder();
+  if (folder.empty()) return;
+  WriteBytes(folder / "Cards" / "face.png", GreyFace(192, 264));
   std::string xml = "<Cards>";
   for (int64_t i = 0; i < state.range(0); ++i)
     xml += "<Card Name=\"c" + std::to_string(i) + "\" Count=\"1\" Number=\"1\" Type=\"Soldier\" Image=\"face.png\"/>";
   std::ofstream(folder / "Cards" / "Cards.xml") << xml << "</Cards>";
-  for (auto _ : state) LoadCardTables(folder.string());
-  ClearCardTables();
-  FreeGraphic(-1);
-  std::filesystem::remove_all(folder);
+  TimeCardLoads(state, folder);
 }
 BENCHMARK(BM_LoadCardDataOfOneSharedPicture)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
-// bytes, and typeface files damaged with every chunk left whole.
+// bytes, typeface files damaged with every chunk left whole, the script library as the program
+// registers it, and the freeing of what the resource loading made.
 #pragma once
 
 #include <zlib.h>
@@ -12,6 +13,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "game/cards.h"
+#include "gui/control.h"
+#include "gui/design_file.h"
+#include "gui/graphic.h"
+#include "gui/host_functions.h"
+#include "gui/typeface.h"
+#include "script/function_registry.h"
+#include "script/library_table.h"
 
 // Sets (or with nullptr unsets) an environment variable and restores it afterwards.
 class ScopedEnvironment {
@@ -57,6 +67,26 @@ class TemporaryFolder {
  private:
   std::string path_;
 };
+
+// The script library afresh with the interface's host functions, as the program registers it; suites
+// of other fixtures in the same test program may have registered a different set before.
+inline void RegisterGuiScriptLibrary() {
+  ClearScriptFunctions();
+  HostFunctions host;
+  FillGuiHostFunctions(host);
+  RegisterScriptLibrary(host);
+}
+
+// Frees what the resource loading made (design and its controls, card data, pictures, typefaces) and
+// puts the pictures' drawing origin back, so the next loading starts from nothing.
+inline void FreeLoadedResources() {
+  FreeDesign();
+  ResetRootContainer();
+  ClearCardTables();
+  FreeGraphic(-1);
+  FreeTypeface(-1);
+  SetGraphicOrigin(-1, 0.0f, 0.0f);
+}
 
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -92,6 +92,17 @@ void ExpectTheReportAndAnErrorAtItsClose(ProgramProcess& program, const ProgramS
   EXPECT_NE(code, -1) << "it ended by itself";
 }
 
+// The program's window comes up with no report beside it, and its close ends the program without an
+// error.
+void ExpectTheProgramWindowWithoutAReportAndAnEndAtItsClose(ProgramProcess& program,
+                                                            const ProgramSurroundings& surroundings) {
+  const std::string window = FindProgramWindow(program.pid(), 15s);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
+  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+}
+
 TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
@@ -122,11 +133,7 @@ TEST(DamagedDataProgram, AConfiguredLanguageWithoutItsFileRunsInEnglishAndIsSave
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
-  const std::string window = FindProgramWindow(program.pid(), 15s);
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
-  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
-  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheProgramWindowWithoutAReportAndAnEndAtItsClose(program, surroundings));
 
   const std::string errors = ReadFileBytes(surroundings.Errors());
   EXPECT_NE(errors.find("language file 'German.xml' could not be read; English is used for this run"),
@@ -196,11 +203,7 @@ TEST(DamagedDataProgram, AConfiguredLanguageWithoutEntriesRunsWithoutAReport) {
   WriteFileBytes(surroundings.Configuration(), "\xEF\xBB\xBF\r\n[General]\r\nLanguage = German\r\n");
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 15s);
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
-  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
-  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheProgramWindowWithoutAReportAndAnEndAtItsClose(program, surroundings));
   EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
 }
 

@@ -21,7 +21,6 @@
 #include "gui/design_file.h"
 #include "gui/design_resources.h"
 #include "gui/graphic.h"
-#include "gui/host_functions.h"
 #include "gui/input_pass.h"
 #include "gui/input_services.h"
 #include "gui/input_state.h"
@@ -32,11 +31,10 @@
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
 #include "script/evaluate.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "script/script.h"
 #include "platform/core/paths.h"
 #include "support/localisation.h"
+#include "tests/client/client_test_support.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -91,12 +89,7 @@ class ShippedDesign : public ::testing::Test {
   std::vector<AddedItem> items;
   InterfaceOps saved = CurrentInterfaceOps();
 
-  static void SetUpTestSuite() {
-    ClearScriptFunctions();
-    HostFunctions host;
-    FillGuiHostFunctions(host);
-    RegisterScriptLibrary(host);
-  }
+  static void SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 
   void SetUp() override {
     input.mouse_position = [](int& x, int& y) {

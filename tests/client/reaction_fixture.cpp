@@ -15,7 +15,6 @@
 #include "gui/control_variables.h"
 #include "gui/design_file.h"
 #include "gui/graphic.h"
-#include "gui/host_functions.h"
 #include "gui/input_pass.h"
 #include "gui/input_services.h"
 #include "gui/input_state.h"
@@ -24,11 +23,10 @@
 #include "platform/core/paths.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "support/localisation.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
+#include "tests/client/client_test_support.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -37,12 +35,7 @@ int mouse_x = -1, mouse_y = -1;
 
 }  // namespace
 
-void BuiltInterface::SetUpTestSuite() {
-  ClearScriptFunctions();
-  HostFunctions host;
-  FillGuiHostFunctions(host);
-  RegisterScriptLibrary(host);
-}
+void BuiltInterface::SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 
 void BuiltInterface::SetUp() {
   SetProgramFolder(QV_SOURCE_DIR);

@@ -18,9 +18,7 @@
 #include "game/cards.h"
 #include "game/match_setup.h"
 #include "gui/control.h"
-#include "gui/design_file.h"
 #include "gui/graphic.h"
-#include "gui/host_functions.h"
 #include "gui/typeface.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
@@ -28,8 +26,6 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "script/script.h"
 #include "script/variables.h"
 #include "support/localisation.h"
@@ -101,12 +97,7 @@ class LoadingResources : public ::testing::Test {
   ScopedReportWindow installed_report{report};
   LoadingTimer saved_timer = CurrentLoadingTimer();
 
-  static void SetUpTestSuite() {
-    ClearScriptFunctions();
-    HostFunctions host;
-    FillGuiHostFunctions(host);
-    RegisterScriptLibrary(host);
-  }
+  static void SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 
   void SetUp() override {
     timer_scales.clear();
@@ -149,12 +140,7 @@ class LoadingResources : public ::testing::Test {
 
   void TearDown() override {
     CurrentLoadingTimer() = saved_timer;
-    FreeDesign();
-    ResetRootContainer();
-    ClearCardTables();
-    FreeGraphic(-1);
-    FreeTypeface(-1);
-    SetGraphicOrigin(-1, 0.0f, 0.0f);
+    FreeLoadedResources();
     SetProgramFolder("");
     ResetClientState();
   }

@@ -40,10 +40,8 @@
 #include "gui/control_lifecycle.h"
 #include "gui/control_type.h"
 #include "gui/control_variables.h"
-#include "gui/design_file.h"
 #include "gui/design_resources.h"
 #include "gui/graphic.h"
-#include "gui/host_functions.h"
 #include "gui/input_services.h"
 #include "gui/input_state.h"
 #include "gui/typeface.h"
@@ -53,10 +51,9 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
-#include "script/function_registry.h"
-#include "script/library_table.h"
 #include "script/number_text.h"
 #include "support/localisation.h"
+#include "tests/client/client_test_support.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -283,12 +280,7 @@ class TextFits : public ::testing::Test {
   std::vector<std::string> failures;
   std::set<std::string> reported;
 
-  static void SetUpTestSuite() {
-    ClearScriptFunctions();
-    HostFunctions host;
-    FillGuiHostFunctions(host);
-    RegisterScriptLibrary(host);
-  }
+  static void SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 
   void SetUp() override {
     input.mouse_position = [](int& x, int& y) { x = y = -1000; };
@@ -310,12 +302,7 @@ class TextFits : public ::testing::Test {
   }
 
   static void Unload() {
-    FreeDesign();
-    ResetRootContainer();
-    ClearCardTables();
-    FreeGraphic(-1);
-    FreeTypeface(-1);
-    SetGraphicOrigin(-1, 0.0f, 0.0f);
+    FreeLoadedResources();
     ResetInputState();
     ClearEventQueue();
   }
@@ -436,6 +423,10 @@ class TextFits : public ::testing::Test {
   }
 
   std::vector<Scene> Scenes();
+  // Draws and checks on a noting surface of each offered window size with the shipped resources loaded
+  // in `language`; `where` begins each failure's name with the language and the size.
+  using SizeCheck = std::function<void(NotingSurface& surface, const Size& size, const std::string& where)>;
+  void AtEverySize(const char16_t* language, const SizeCheck& check);
   void CheckLanguage(const char16_t* language);
   void CheckHintLabels(const char16_t* language);
   void Report() {
@@ -562,7 +553,7 @@ std::vector<Scene> TextFits::Scenes() {
   return scenes;
 }
 
-void TextFits::CheckLanguage(const char16_t* language) {
+void TextFits::AtEverySize(const char16_t* language, const SizeCheck& check) {
   const std::vector<Size> sizes = OfferedSizes();
   ASSERT_GE(sizes.size(), 5u);
   for (const Size& size : sizes) {
@@ -570,24 +561,23 @@ void TextFits::CheckLanguage(const char16_t* language) {
     ScopedSurface installed{surface};
     Load(size, language);
     if (HasFatalFailure()) return;
-    for (const Scene& scene : Scenes()) {
-      scene.set();
-      DrawWindow(surface, A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + scene.name,
-                 scene.window, size);
-    }
+    check(surface, size, A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", ");
     Unload();
   }
   Report();
 }
 
+void TextFits::CheckLanguage(const char16_t* language) {
+  AtEverySize(language, [&](NotingSurface& surface, const Size& size, const std::string& where) {
+    for (const Scene& scene : Scenes()) {
+      scene.set();
+      DrawWindow(surface, where + scene.name, scene.window, size);
+    }
+  });
+}
+
 void TextFits::CheckHintLabels(const char16_t* language) {
-  const std::vector<Size> sizes = OfferedSizes();
-  ASSERT_GE(sizes.size(), 5u);
-  for (const Size& size : sizes) {
-    NotingSurface surface{static_cast<int>(size.width), static_cast<int>(size.height)};
-    ScopedSurface installed{surface};
-    Load(size, language);
-    if (HasFatalFailure()) return;
+  AtEverySize(language, [&](NotingSurface& surface, const Size& size, const std::string& where) {
     for (int64_t step = 1; step <= 17; ++step) {
       surface.marks.clear();
       surface.noting = true;
@@ -598,9 +588,7 @@ void TextFits::CheckHintLabels(const char16_t* language) {
       }
       surface.noting = false;
       surface.label = kNoLabel;
-      Check(A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", tutorial labels of page " +
-                std::to_string(step),
-            surface.marks, size);
+      Check(where + "tutorial labels of page " + std::to_string(step), surface.marks, size);
     }
     // The badge hints of a match, each with the mouse on its badge (the mission's with a factor).
     CurrentMatch().mission.factor = 4;
@@ -615,13 +603,9 @@ void TextFits::CheckHintLabels(const char16_t* language) {
       surface.noting = false;
       surface.label = kNoLabel;
       EXPECT_FALSE(surface.marks.empty()) << "no hint for badge " << slot;
-      Check(A(language) + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + ", badge hint " +
-                std::to_string(slot),
-            surface.marks, size);
+      Check(where + "badge hint " + std::to_string(slot), surface.marks, size);
     }
-    Unload();
-  }
-  Report();
+  });
 }
 
 TEST_F(TextFits, EveryEnglishWindowAtEverySize) { CheckLanguage(u"English"); }

@@ -35,6 +35,21 @@ struct Case {
   int64_t want_cursor;
 };
 
+// Types and presses the case's inputs in order from its text and cursor, with its clipboard, and
+// checks the text and cursor they leave; returns the text.
+std::u16string ExpectEdits(const Case& c) {
+  std::u16string text = c.text;
+  int64_t cursor = c.cursor;
+  g_clipboard = c.clipboard;
+  for (const Input& in : c.inputs) {
+    if (in.key == 0) TypeCharacter(text, cursor, in.character);
+    else EditWithKey(text, cursor, in.key, in.control, Clipboard);
+  }
+  EXPECT_EQ(text, c.want_text) << c.name;
+  EXPECT_EQ(cursor, c.want_cursor) << c.name;
+  return text;
+}
+
 TEST(TextEditing, SequencesLeaveTextAndCursor) {
   const Case cases[] = {
       {"typing appends at the end", u"", 0, u"", {Char(u'a'), Char(u'b')}, u"ab", 2},
@@ -67,17 +82,7 @@ TEST(TextEditing, SequencesLeaveTextAndCursor) {
       {"backspace with a cursor past the end", u"abc", 50, u"", {Key(kKeyBackspace)}, u"ab", 2},
       {"delete with a negative cursor", u"abc", -1, u"", {Key(kKeyDelete)}, u"bc", 0},
   };
-  for (const Case& c : cases) {
-    std::u16string text = c.text;
-    int64_t cursor = c.cursor;
-    g_clipboard = c.clipboard;
-    for (const Input& in : c.inputs) {
-      if (in.key == 0) TypeCharacter(text, cursor, in.character);
-      else EditWithKey(text, cursor, in.key, in.control, Clipboard);
-    }
-    EXPECT_EQ(text, c.want_text) << c.name;
-    EXPECT_EQ(cursor, c.want_cursor) << c.name;
-  }
+  for (const Case& c : cases) ExpectEdits(c);
 }
 
 TEST(TextEditing, ClipboardIsAskedOnlyForCtrlV) {
@@ -176,18 +181,7 @@ TEST(TextEditing, EditsNeverLeaveHalfACharacter) {
       // Typing keeps to codes 32..255: an emoji typed arrives as its two halves, both ignored.
       {"an emoji typed is ignored", u"ab", 1, u"", {Char(kFace[0]), Char(kFace[1])}, u"ab", 1},
   };
-  for (const Case& c : cases) {
-    std::u16string text = c.text;
-    int64_t cursor = c.cursor;
-    g_clipboard = c.clipboard;
-    for (const Input& in : c.inputs) {
-      if (in.key == 0) TypeCharacter(text, cursor, in.character);
-      else EditWithKey(text, cursor, in.key, in.control, Clipboard);
-    }
-    EXPECT_EQ(text, c.want_text) << c.name;
-    EXPECT_EQ(cursor, c.want_cursor) << c.name;
-    EXPECT_FALSE(HoldsHalfACharacter(text)) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_FALSE(HoldsHalfACharacter(ExpectEdits(c))) << c.name;
 }
 
 TEST(TextEditing, ACursorBetweenTheHalvesIsTakenToBeforeThePair) {
