@@ -9,7 +9,8 @@
 //   - a glyph cut by its control's clip (a caption or cell too wide for its place);
 //   - a glyph over another text's glyph or over another control's drawing (a field, a button, a
 //     slider, a picture), and a hint label's text under another label's bubble.
-// Failures name the language, the window size, the scene and the text.
+// Failures name the language, the window size, the scene and the text. Beside them, SettingsLabels
+// reads the settings window's labels as built in each language: no two may read the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -612,5 +613,43 @@ TEST_F(TextFits, EveryEnglishWindowAtEverySize) { CheckLanguage(u"English"); }
 TEST_F(TextFits, EveryGermanWindowAtEverySize) { CheckLanguage(u"German"); }
 TEST_F(TextFits, EnglishHintLabelsAtEverySize) { CheckHintLabels(u"English"); }
 TEST_F(TextFits, GermanHintLabelsAtEverySize) { CheckHintLabels(u"German"); }
+
+// The settings window names each of its rows and groups by a label; two that read the same leave the
+// player guessing which control is which. The labels are read as the program builds them in each
+// language (its row texts and group titles), a trailing colon set aside: a group "Audio" and a row
+// "Audio:" read the same.
+class SettingsLabels : public TextFits, public ::testing::WithParamInterface<const char16_t*> {
+ protected:
+  // Kept until the fixture's tear-down has freed the pictures loaded on it.
+  RecordingSurface surface{1600, 900};
+  ScopedSurface installed_surface{surface};
+};
+
+void CollectLabels(Control& control, std::vector<std::u16string>& labels) {
+  std::u16string label;
+  if (Named(control, "Text")) label = VariableOf(control, u"Text");
+  if (Named(control, "Container")) label = VariableOf(control, u"Title");
+  while (!label.empty() && (label.back() == u':' || label.back() == u' ')) label.pop_back();
+  if (!label.empty()) labels.push_back(label);
+  if (control.children)
+    for (Control* child : control.children->controls) CollectLabels(*child, labels);
+}
+
+TEST_P(SettingsLabels, NoTwoReadTheSame) {
+  Load({1600, 900}, GetParam());
+  if (HasFatalFailure()) return;
+  Control* settings = GetControl(kSettingsWindow);
+  ASSERT_NE(settings, nullptr);
+  std::vector<std::u16string> labels;
+  CollectLabels(*settings, labels);
+  // The three groups and the rows inside them, down to the volume rows two groups deep.
+  ASSERT_GE(labels.size(), 11u) << "the walk missed labels of the settings window";
+  std::set<std::u16string> seen;
+  for (const std::u16string& label : labels) EXPECT_TRUE(seen.insert(label).second) << "two labels read \"" << A(label) << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, SettingsLabels, ::testing::Values(u"English", u"German"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) { return A(info.param); });
+
 
 }  // namespace
