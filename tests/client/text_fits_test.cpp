@@ -8,8 +8,10 @@
 //     panel's page or tab, a framed group) or outside the window of the program;
 //   - a glyph cut by its control's clip (a caption or cell too wide for its place);
 //   - a glyph over another text's glyph or over another control's drawing (a field, a button, a
-//     slider, a picture), and a hint label's text under another label's bubble.
-// Failures name the language, the window size, the scene and the text.
+//     slider, a picture), and a hint label's text under another label's bubble;
+//   - a glyph drawn too small to read (below kMinimumCapitalHeight), however well it fits.
+// Failures name the language, the window size, the scene and the text. Beside them, SettingsLabels
+// reads the settings window's labels as built in each language: no two may read the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +75,20 @@ struct Rect {
 // and the two read as touching.
 constexpr float kMinimumGap = 4.0f;
 
+// The least height, in screen pixels, of a capital letter of the size a text is drawn at; smaller and
+// the text is a smudge however well it fits its box. The capital height (the ink of "H" at the drawn
+// scale) measures the size of the face as drawn, whatever letters the text holds: a text of small
+// letters or digits only is as small as its capitals would be, and neither the padding of the atlas
+// cells nor the room the line height keeps above and below the letters counts (by the line height a
+// button caption at its least size, with 7-pixel capitals, would pass as over 11 pixels). The windows,
+// labels and bubbles are drawn in screen pixels at the same size at every window size (only the board
+// scales), so one floor holds for all sizes: the smallest window, 1200 x 675, shows the same pixels as
+// the largest, and a larger window does not make them harder to read.
+constexpr float kMinimumCapitalHeight = 9.0f;
+// The drawn scale comes through float arithmetic: a size that gives exactly the minimum may measure a
+// hundred-thousandth of a pixel under it.
+constexpr float kHeightRounding = 0.01f;
+
 // Who drew: a control of the interface, or (for the hint labels, drawn outside any control) a label.
 constexpr int64_t kNoLabel = -1;
 
@@ -83,6 +99,7 @@ struct Mark {
   bool glyph = false;
   char16_t character = 0;
   bool cut = false;  // the control's clip took ink off the glyph
+  float capital_height = 0;  // of the glyph's face at the scale it is drawn at
   Rect ink;
 };
 
@@ -126,6 +143,17 @@ class NotingSurface : public RecordingSurface {
     return ix1 >= 0;
   }
 
+  // The inked height of the face's capital H in its atlas, in atlas pixels.
+  float CapitalInk(const Typeface& face) {
+    const Glyph* h = face.glyphs->Find(u'H');
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (h == nullptr || !InkOf(face.glyphs->atlas, h->source_x, h->source_y, h->source_width, h->source_height, x0, y0, x1, y1)) {
+      ADD_FAILURE() << "a typeface without an inked capital H to measure its size by";
+      return 0;
+    }
+    return static_cast<float>(y1 - y0);
+  }
+
   const Glyph* GlyphAt(const Typeface& face, int sx, int sy, int sw, int sh) {
     for (const Glyph& g : face.glyphs->glyphs)
       if (sx >= g.source_x && sy >= g.source_y && sx + sw <= g.source_x + g.source_width &&
@@ -150,11 +178,13 @@ class NotingSurface : public RecordingSurface {
     if (!InkOf(d.picture, d.source_x, d.source_y, d.source_width, d.source_height, ix0, iy0, ix1, iy1)) return;
     std::vector<int64_t> faces = {0, 1};
     for (const auto& [name, resource] : LoadedDesignResources().typefaces) faces.push_back(resource.typeface);
+    const Typeface* glyph_face = nullptr;
     for (int64_t number : faces) {
       const Typeface* face = GetTypeface(number);
       if (face == nullptr || !face->glyphs || face->glyphs->atlas != d.picture) continue;
       if (mark.glyph) break;
       mark.glyph = true;
+      glyph_face = face;
       if (const Glyph* g = GlyphAt(*face, d.source_x, d.source_y, d.source_width, d.source_height)) {
         mark.character = static_cast<char16_t>(g->character);
         int gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
@@ -168,6 +198,7 @@ class NotingSurface : public RecordingSurface {
     const float cx1 = std::max(d.corners[1].x, d.corners[2].x), cy1 = std::max(d.corners[2].y, d.corners[3].y);
     const float fx = (cx1 - cx0) / static_cast<float>(d.source_width);
     const float fy = (cy1 - cy0) / static_cast<float>(d.source_height);
+    if (glyph_face != nullptr) mark.capital_height = CapitalInk(*glyph_face) * fy;
     mark.ink = {d.x + cx0 + static_cast<float>(ix0 - d.source_x) * fx, d.y + cy0 + static_cast<float>(iy0 - d.source_y) * fy,
                 d.x + cx0 + static_cast<float>(ix1 - d.source_x) * fx, d.y + cy0 + static_cast<float>(iy1 - d.source_y) * fy};
     marks.push_back(mark);
@@ -368,6 +399,12 @@ class TextFits : public ::testing::Test {
       }
       if (m.cut) {
         Fail(where, marks, m, "is cut off by its control's clip");
+        continue;
+      }
+      if (m.capital_height < kMinimumCapitalHeight - kHeightRounding) {
+        std::ostringstream what;
+        what << "is too small to read (capitals " << m.capital_height << " px high, at least " << kMinimumCapitalHeight << ")";
+        Fail(where, marks, m, what.str());
         continue;
       }
       Rect box;
@@ -612,5 +649,42 @@ TEST_F(TextFits, EveryEnglishWindowAtEverySize) { CheckLanguage(u"English"); }
 TEST_F(TextFits, EveryGermanWindowAtEverySize) { CheckLanguage(u"German"); }
 TEST_F(TextFits, EnglishHintLabelsAtEverySize) { CheckHintLabels(u"English"); }
 TEST_F(TextFits, GermanHintLabelsAtEverySize) { CheckHintLabels(u"German"); }
+
+// The settings window names each of its rows and groups by a label; two that read the same leave the
+// player guessing which control is which. The labels are read as the program builds them in each
+// language (its row texts and group titles), a trailing colon set aside: a group "Audio" and a row
+// "Audio:" read the same.
+class SettingsLabels : public TextFits, public ::testing::WithParamInterface<const char16_t*> {
+ protected:
+  // Kept until the fixture's tear-down has freed the pictures loaded on it.
+  RecordingSurface surface{1600, 900};
+  ScopedSurface installed_surface{surface};
+};
+
+void CollectLabels(Control& control, std::vector<std::u16string>& labels) {
+  std::u16string label;
+  if (Named(control, "Text")) label = VariableOf(control, u"Text");
+  if (Named(control, "Container")) label = VariableOf(control, u"Title");
+  while (!label.empty() && (label.back() == u':' || label.back() == u' ')) label.pop_back();
+  if (!label.empty()) labels.push_back(label);
+  if (control.children)
+    for (Control* child : control.children->controls) CollectLabels(*child, labels);
+}
+
+TEST_P(SettingsLabels, NoTwoReadTheSame) {
+  Load({1600, 900}, GetParam());
+  if (HasFatalFailure()) return;
+  Control* settings = GetControl(kSettingsWindow);
+  ASSERT_NE(settings, nullptr);
+  std::vector<std::u16string> labels;
+  CollectLabels(*settings, labels);
+  // The three groups and the rows inside them, down to the volume rows two groups deep.
+  ASSERT_GE(labels.size(), 11u) << "the walk missed labels of the settings window";
+  std::set<std::u16string> seen;
+  for (const std::u16string& label : labels) EXPECT_TRUE(seen.insert(label).second) << "two labels read \"" << A(label) << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, SettingsLabels, ::testing::Values(u"English", u"German"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) { return A(info.param); });
 
 }  // namespace
