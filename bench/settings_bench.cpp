@@ -1,7 +1,8 @@
 // Reading the configuration file's bytes into the session: a file as the program writes it, the same
-// file followed by 10 MB of comment lines (a file padded by hand), and a file of the largest size read
-// made of the shortest entries only (the most work a file can ask for; refused once it has more lines
-// than a settings file). Run with /usr/bin/time -v for the peak memory of one case.
+// file followed by 10 MB of comment lines (a file padded by hand), the same in UTF-16 with and without
+// its byte-order mark, and a file of the largest size read made of the shortest entries only (the most
+// work a file can ask for; refused once it has more lines than a settings file). Run with
+// /usr/bin/time -v for the peak memory of one case.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -36,6 +37,18 @@ void BM_ReadFileWithTenMegabytesOfComments(benchmark::State& state) {
   ReadBytes(state, bytes);
 }
 BENCHMARK(BM_ReadFileWithTenMegabytesOfComments)->Unit(benchmark::kMillisecond);
+
+// The same padded file in UTF-16 (little-endian) with its mark (0) and without it (1): without the
+// mark its bytes are first read as 8-bit text up to the first NUL in a name, then its line ends
+// looked at for the byte order.
+void BM_ReadUtf16FileWithTenMegabytesOfComments(benchmark::State& state) {
+  std::string text = WrittenFile().substr(3);
+  while (text.size() < 5'000'000) text += "; a comment line written by hand to pad the file out\r\n";
+  std::string bytes = state.range(0) == 0 ? "\xFF\xFE" : "";
+  for (char c : text) bytes += std::string{c, '\0'};
+  ReadBytes(state, bytes);
+}
+BENCHMARK(BM_ReadUtf16FileWithTenMegabytesOfComments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargestFileOfEntries(benchmark::State& state) {
   std::string bytes = WrittenFile();

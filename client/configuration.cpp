@@ -217,7 +217,7 @@ std::string ReadConfiguration(ClientSession& session, const std::optional<std::s
   if (file.too_many_lines)
     not_taken = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
   else if (file.undecodable)
-    not_taken = "its text is neither UTF-8, UTF-16 with its byte-order mark nor Windows-1252";
+    not_taken = "its text is neither UTF-8, UTF-16 nor Windows-1252";
   if (!not_taken.empty()) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);

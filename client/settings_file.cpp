@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/core/utf.h"
 #include "script/number_text.h"
@@ -28,18 +29,25 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
   return text;
 }
 
-void ParseLine(std::u16string_view line, SettingsFile& file) {
+bool HasNul(std::u16string_view text) { return text.find(u'\0') != std::u16string_view::npos; }
+
+// A NUL in a group or key name is no text of a settings file: it is what UTF-16 read a byte at a time
+// looks like, and what was found in such a file would be saved in its place. In a value it is kept (the
+// writer keeps it too). False when the file is not one to read on.
+bool ParseLine(std::u16string_view line, SettingsFile& file) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-  if (line.empty() || line.front() == u';') return;
+  if (line.empty() || line.front() == u';') return true;
   if (line.front() == u'[') {
     line.remove_prefix(1);
-    size_t close = line.find(u']');
-    file.groups.push_back({std::u16string(line.substr(0, close)), {}});
-    return;
+    const std::u16string_view name = line.substr(0, line.find(u']'));
+    if (HasNul(name)) return false;
+    file.groups.push_back({std::u16string(name), {}});
+    return true;
   }
   size_t equals = line.find(u'=');
   std::u16string_view key = line.substr(0, equals);
   while (!key.empty() && IsBlank(key.back())) key.remove_suffix(1);
+  if (HasNul(key)) return false;
   std::u16string_view value;
   if (equals != std::u16string_view::npos) {
     value = line.substr(equals + 1);
@@ -47,6 +55,7 @@ void ParseLine(std::u16string_view line, SettingsFile& file) {
   }
   if (file.groups.empty()) file.groups.push_back({});
   file.groups.back().entries.push_back({std::u16string(key), std::u16string(value)});
+  return true;
 }
 
 // The file is split into lines on its code units and decoded a line at a time: CR and LF are never
@@ -67,7 +76,11 @@ void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
         file.too_many_lines = true;
         return;
       }
-      ParseLine(decode(start, end), file);
+      if (!ParseLine(decode(start, end), file)) {
+        file = SettingsFile{};
+        file.undecodable = true;
+        return;
+      }
     }
     if (end == count) return;
     // CR LF is one line end; a lone CR or LF is one too.
@@ -100,6 +113,47 @@ bool IsWholeUtf16(std::string_view bytes, bool big_endian) {
   return true;
 }
 
+SettingsFile ParseUtf16(std::string_view bytes, bool big_endian) {
+  SettingsFile file;
+  if (!IsWholeUtf16(bytes, big_endian)) {
+    file.undecodable = true;
+    return file;
+  }
+  ParseLines(
+      bytes.size() / 2, [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); },
+      [&](size_t begin, size_t end) {
+        std::u16string line;
+        line.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i) line.push_back(Utf16Unit(bytes, 2 * i, big_endian));
+        return line;
+      },
+      file);
+  return file;
+}
+
+// UTF-16 without its mark is known by its line ends: each CR and LF is a unit of its own beside a zero
+// byte, and no CR or LF byte stands where the byte order puts a unit's high byte. Text of 8-bit units
+// ends its lines with CR LF (one byte at each place) or with no zero byte beside them. The byte order
+// is unclear (nullopt) when the bytes fit neither, as in a file of one line or one holding characters
+// U+0A00 to U+0AFF or U+0D00 to U+0DFF, whose high byte is a line end's.
+std::optional<bool> Utf16OrderByLineEnds(std::string_view bytes) {
+  bool little = true, big = true;
+  bool little_line_end = false, big_line_end = false;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] != '\r' && bytes[at] != '\n') continue;
+    if (at % 2 == 0) {
+      big = false;
+      if (at + 1 < bytes.size() && bytes[at + 1] == '\0') little_line_end = true;
+    } else {
+      little = false;
+      if (bytes[at - 1] == '\0') big_line_end = true;
+    }
+  }
+  if (little && little_line_end) return false;
+  if (big && big_line_end) return true;
+  return std::nullopt;
+}
+
 void AppendUtf8(std::string& bytes, std::u16string_view text) { bytes += Utf16ToUtf8(text); }
 
 void WriteLine(SettingsWriter& writer, std::u16string_view key, std::string_view value) {
@@ -127,42 +181,24 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
 }
 
 SettingsFile ParseSettings(std::string_view bytes) {
-  SettingsFile file;
+  // A converter may put the UTF-8 mark before text it left in UTF-16, with or without UTF-16's mark.
+  const bool utf8_mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (utf8_mark) bytes.remove_prefix(3);
   // UTF-32's little-endian mark begins with UTF-16's, so it is looked for first. Taking such a file
   // as UTF-16 or as the code page would find nothing in it, and the save would replace it.
   if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
       bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+    SettingsFile file;
     file.undecodable = true;
     return file;
   }
-  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-    // What an editor's "Unicode" choice writes.
-    const bool big_endian = bytes[0] == '\xFE';
-    bytes.remove_prefix(2);
-    if (!IsWholeUtf16(bytes, big_endian)) {
-      file.undecodable = true;
-      return file;
-    }
-    ParseLines(
-        bytes.size() / 2, [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); },
-        [&](size_t begin, size_t end) {
-          std::u16string line;
-          line.reserve(end - begin);
-          for (size_t i = begin; i < end; ++i) line.push_back(Utf16Unit(bytes, 2 * i, big_endian));
-          return line;
-        },
-        file);
-    return file;
-  }
+  // What an editor's "Unicode" choice writes.
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    return ParseUtf16(bytes.substr(2), bytes[0] == '\xFE');
   // A Linux editor writes UTF-8 without a mark. Text in the code page with a letter above 0x7F is
   // almost never valid UTF-8, so such a file still reads as the code page.
-  bool utf8 = false;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    bytes.remove_prefix(3);
-    utf8 = true;
-  } else {
-    utf8 = IsValidUtf8(bytes);
-  }
+  const bool utf8 = utf8_mark || IsValidUtf8(bytes);
+  SettingsFile file;
   ParseLines(
       bytes.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(bytes[i])); },
       [&](size_t begin, size_t end) {
@@ -170,6 +206,11 @@ SettingsFile ParseSettings(std::string_view bytes) {
         return utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line);
       },
       file);
+  // Read a byte at a time, UTF-16 has a NUL in its first header or entry; only then is it looked for,
+  // so 8-bit text with a NUL in a value is never taken for it.
+  if (file.undecodable) {
+    if (const std::optional<bool> big_endian = Utf16OrderByLineEnds(bytes)) return ParseUtf16(bytes, *big_endian);
+  }
   return file;
 }
 

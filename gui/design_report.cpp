@@ -52,6 +52,22 @@ std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_vi
          u"' konnte nicht geladen werden!";
 }
 
+std::u16string NegativeBorderMessage(std::u16string_view node_path, std::u16string_view border,
+                                     std::u16string_view file, int64_t value) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(border) + u"\nGrafik '" +
+         ReportFileName(file) + u"': Rand " + std::u16string(border) + u" = " + Decimal(value) + u" ist negativ!";
+}
+
+std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u16string_view near_border,
+                                          std::u16string_view far_border, std::u16string_view side,
+                                          std::u16string_view file, int64_t near_value, int64_t far_value,
+                                          int64_t side_value) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(far_border) + u"\nGrafik '" +
+         ReportFileName(file) + u"': Ränder " + std::u16string(near_border) + u" + " + std::u16string(far_border) +
+         u" = " + Decimal(near_value) + u" + " + Decimal(far_value) + u" sind größer als " + std::u16string(side) +
+         u" = " + Decimal(side_value) + u"!";
+}
+
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text) {
   return u"!Scriptfehler!\nPfad: " + std::u16string(node_path) + u"." + std::u16string(attribute) +

@@ -26,6 +26,15 @@ std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view n
 // A file the program cannot run without (named by the program, not by the design): its full path
 // where the node path would stand, so a damaged installation shows where to look.
 std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path);
+// A named graphic's nine-slice borders that its region cannot hold, named by the attribute at fault:
+// a border below 0, or the two borders of one axis (Top and Bottom, Left and Right) together larger
+// than the region's side (Height, Width). `file` is the element's File text.
+std::u16string NegativeBorderMessage(std::u16string_view node_path, std::u16string_view border,
+                                     std::u16string_view file, int64_t value);
+std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u16string_view near_border,
+                                          std::u16string_view far_border, std::u16string_view side,
+                                          std::u16string_view file, int64_t near_value, int64_t far_value,
+                                          int64_t side_value);
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text);
 std::u16string DuplicateDesignNameMessage(std::u16string_view name);

@@ -1,7 +1,8 @@
 // The design's resource tables: reading a Resources element and freeing what it loaded.
 //
-// LoadDesignResources: Variables (global scope) -> each child in order: Graphic | Typeface | Sound,
-// each file loaded once (File text -> number), each name given its own copy or entry.
+// LoadDesignResources: Variables (global scope) -> each child in order: Graphic (its borders checked
+// against its region) | Typeface | Sound, each file loaded once (File text -> number), each name given
+// its own copy or entry.
 #include "gui/design_resources.h"
 
 #include "gui/design_attributes.h"
@@ -37,6 +38,40 @@ bool HasPicture(int64_t graphic) {
   return g != nullptr && !g->frames.empty() && g->frames.front().picture != 0;
 }
 
+// Borders the region cannot hold would draw every use of the graphic as smears: a border below 0, or
+// the two of one axis together beyond its side. A border of -1 stands for another one, as the border
+// setter reads it (Right and Bottom take Top, Left takes Right), and is checked as that one.
+bool BordersFitTheRegion(const XmlElement& node, const std::u16string& file, const GraphicResource& entry) {
+  const int64_t top = entry.top;
+  const int64_t right = entry.right == -1 ? top : entry.right;
+  const int64_t bottom = entry.bottom == -1 ? top : entry.bottom;
+  const int64_t left = entry.left == -1 ? right : entry.left;
+  const std::u16string path = DesignNodePath(node);
+  const struct {
+    const char16_t* name;
+    int64_t value;  // as written
+    int64_t taken;  // as the setter takes it
+  } borders[] = {{u"Top", entry.top, top}, {u"Right", entry.right, right}, {u"Bottom", entry.bottom, bottom},
+                 {u"Left", entry.left, left}};
+  for (const auto& border : borders) {
+    if (border.taken >= 0) continue;
+    ShowFatalReport(NegativeBorderMessage(path, border.name, file, border.value));
+    return false;
+  }
+  // All four 0: no nine-slice, and the region is no concern of the borders.
+  if (top == 0 && right == 0 && bottom == 0 && left == 0) return true;
+  // Compared without adding, which could overflow: both borders are at least 0 here.
+  if (top > entry.height || bottom > entry.height - top) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Top", u"Bottom", u"Height", file, top, bottom, entry.height));
+    return false;
+  }
+  if (left > entry.width || right > entry.width - left) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Left", u"Right", u"Width", file, left, right, entry.width));
+    return false;
+  }
+  return true;
+}
+
 bool LoadGraphicEntry(DesignResources& tables, const XmlElement& node, std::string_view folder) {
   std::u16string file = XmlAttributeText(node, "File", u"");
   auto found = tables.graphic_files.find(file);
@@ -67,6 +102,7 @@ bool LoadGraphicEntry(DesignResources& tables, const XmlElement& node, std::stri
   entry.right = XmlAttributeNumber(node, "Right", 0);
   entry.bottom = XmlAttributeNumber(node, "Bottom", 0);
   entry.left = XmlAttributeNumber(node, "Left", 0);
+  if (!BordersFitTheRegion(node, file, entry)) return false;
   SetGraphicBorders(entry.graphic, static_cast<float>(entry.top), static_cast<float>(entry.right),
                     static_cast<float>(entry.bottom), static_cast<float>(entry.left), 0);
   entry.color = XmlAttributeNumber(node, "Color", 0xFFFFFF);

@@ -1,7 +1,7 @@
 // Graphics: registry, frames, setters and drawing.
 //
 // Sections: picture use counts; registry; frames and loading; setters; drawing (plain quad with back
-// face, nine-slice grid, colour rule).
+// face, nine-slice grid with its borders fitted to the region, colour rule).
 // Call flow: DisplayGraphic -> DrawGraphicFrame -> (DrawPlainFrame | DrawNineSlice) ->
 // DrawPictureByColourRule.
 #include "gui/graphic.h"
@@ -411,12 +411,30 @@ void SplitAxis(float s0, float size, float near_border, float far_border, float 
   }
 }
 
+// Borders come from design expressions and may be anything: each is held within the region's side
+// and the two together to that side, cut in their ratio, so that no cell reaches outside the region.
+void FitBorders(float side, float& near_border, float& far_border) {
+  if (!(side > 0)) side = 0;
+  for (float* border : {&near_border, &far_border}) {
+    if (!(*border > 0)) *border = 0;
+    if (*border > side) *border = side;
+  }
+  const double both = static_cast<double>(near_border) + far_border;
+  if (both > side) {
+    near_border = static_cast<float>(near_border * static_cast<double>(side) / both);
+    far_border = side - near_border;
+  }
+}
+
 void DrawNineSlice(const Graphic& g, const GraphicFrame& f, float x0, float y0) {
   if (f.picture == 0) return;
   DrawingSurface& surface = CurrentSurface();
+  float top = f.border_top, right = f.border_right, bottom = f.border_bottom, left = f.border_left;
+  FitBorders(f.region_width, left, right);
+  FitBorders(f.region_height, top, bottom);
   float xs[4], us[4], ys[4], ts[4];
-  SplitAxis(x0, g.width, f.border_left, f.border_right, f.region_x, f.region_width, xs, us);
-  SplitAxis(y0, g.height, f.border_top, f.border_bottom, f.region_y, f.region_height, ys, ts);
+  SplitAxis(x0, g.width, left, right, f.region_x, f.region_width, xs, us);
+  SplitAxis(y0, g.height, top, bottom, f.region_y, f.region_height, ys, ts);
   ProjectedPoint grid[4][4];
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column)

@@ -131,12 +131,17 @@ inline std::string WithGlyphTableFilled(std::string bytes, char fill) {
   return bytes;
 }
 
-// `text` as an editor's "Unicode" choice saves it: the byte-order mark, then UTF-16 in that order.
-inline std::string Utf16FileBytes(std::u16string_view text, bool big_endian) {
+// `text` in UTF-16 of that byte order, without a byte-order mark.
+inline std::string Utf16Bytes(std::u16string_view text, bool big_endian) {
   std::string bytes;
-  for (char16_t unit : std::u16string(1, u'\uFEFF') + std::u16string(text)) {
+  for (char16_t unit : text) {
     const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
     bytes += big_endian ? std::string{high, low} : std::string{low, high};
   }
   return bytes;
+}
+
+// `text` as an editor's "Unicode" choice saves it: the byte-order mark, then UTF-16 in that order.
+inline std::string Utf16FileBytes(std::u16string_view text, bool big_endian) {
+  return Utf16Bytes(u"\uFEFF" + std::u16string(text), big_endian);
 }

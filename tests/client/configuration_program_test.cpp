@@ -58,18 +58,29 @@ TEST(ConfigurationProgram, Utf8NameWithoutMarkSurvivesStartAndClose) {
   EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
 }
 
-// What an editor's "Unicode" choice writes: UTF-16 with its byte-order mark.
+// What an editor's "Unicode" choice writes, UTF-16 with its byte-order mark, and what converters make
+// of it: without the mark, or after the UTF-8 mark.
 TEST(ConfigurationProgram, Utf16FileSurvivesStartAndClose) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  const ProgramRun run = RunWithConfiguration(
-      Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\n"
-                     u"Height = 720\r\n",
-                     false));
-  EXPECT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_EQ(run.width, 1280);
-  EXPECT_EQ(run.height, 720);
-  EXPECT_NE(run.saved.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos) << run.saved;
-  EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
+  const std::u16string text =
+      u"[General]\r\nLoginName = J\u00FCrgen\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"little-endian with mark", Utf16FileBytes(text, false)},
+      {"big-endian without mark", Utf16Bytes(text, true)},
+      {"utf-8 mark before little-endian", "\xEF\xBB\xBF" + Utf16Bytes(text, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = RunWithConfiguration(c.bytes);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.width, 1280);
+    EXPECT_EQ(run.height, 720);
+    EXPECT_NE(run.saved.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos) << run.saved;
+    EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
+  }
 }
 
 TEST(ConfigurationProgram, FileFollowedByTenMegabytesOfCommentsKeepsItsSettings) {

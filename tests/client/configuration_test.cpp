@@ -383,6 +383,24 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
        [](const std::string& path) {
          WriteFileBytes(path, Utf16FileBytes(u"[General]\r\nLoginName = anna\xD83C\r\nServerPort = 7100\r\n", true));
        }},
+      {"UTF-16 without mark cut in a unit",
+       [](const std::string& path) {
+         const std::string whole = Utf16Bytes(u"[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n", false);
+         WriteFileBytes(path, whole.substr(0, whole.size() - 1));
+       }},
+      {"UTF-16 without mark whose byte order is unclear",
+       [](const std::string& path) {
+         // U+0D2E has 0D, a line end's byte, where little-endian puts a unit's high byte.
+         WriteFileBytes(path, Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\nServerPort = 7100\r\n", false));
+       }},
+      {"UTF-8 mark before UTF-16 with half a surrogate pair",
+       [](const std::string& path) {
+         WriteFileBytes(path, "\xEF\xBB\xBF" + Utf16Bytes(u"[General]\nLoginName = anna\nServerPort = 7100\n\xDC00", true));
+       }},
+      {"a NUL in a key",
+       [](const std::string& path) {
+         WriteFileBytes(path, std::string("[General]\r\nLoginName = anna\r\nServer\0Port = 7100\r\n", 49));
+       }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
       {"a named pipe (no hang)", [](const std::string& path) {
          std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -469,13 +487,28 @@ TEST_F(ConfigurationTest, NameWithUmlautSurvivesEitherEncodingWithoutMark) {
   EXPECT_NE(ReadFileBytes(FilePath()).find("LoginName = \xC3\x83\xC2\xBC\r\n"), std::string::npos);
 }
 
-// What an editor's "Unicode" choice writes is read in either byte order and saved back as UTF-8.
+// UTF-16 is read in either byte order, with its mark, without one (as some converters write it) and
+// after the UTF-8 mark, and saved back as UTF-8: the name survives a start, a save and another start.
 TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
-  for (const bool big_endian : {false, true}) {
-    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
-    WriteFileBytes(FilePath(), Utf16FileBytes(u"[General]\r\nLoginName = J\u00FCrgen \U0001F0A1\r\n"
-                                              u"ServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n",
-                                              big_endian));
+  const std::u16string text =
+      u"[General]\r\nLoginName = J\u00FCrgen \U0001F0A1\r\nServerPort = 7100\r\n[Window]\r\nWidth = 1280\r\n"
+      u"Height = 720\r\n";
+  const std::string utf8_mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"little-endian with mark", Utf16FileBytes(text, false)},
+      {"big-endian with mark", Utf16FileBytes(text, true)},
+      {"little-endian without mark", Utf16Bytes(text, false)},
+      {"big-endian without mark", Utf16Bytes(text, true)},
+      {"utf-8 mark before little-endian", utf8_mark + Utf16Bytes(text, false)},
+      {"utf-8 mark before big-endian", utf8_mark + Utf16Bytes(text, true)},
+      {"utf-8 mark before little-endian with its mark", utf8_mark + Utf16FileBytes(text, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(FilePath(), c.bytes);
     ResetClientState();
     testing::internal::CaptureStderr();
     LoadConfigurationFrom(kFullHd, "en");
@@ -490,6 +523,9 @@ TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
     EXPECT_NE(saved.find("LoginName = J\xC3\xBCrgen \xF0\x9F\x82\xA1\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ServerPort = 7100\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(Session().LoginName, u"J\u00FCrgen \U0001F0A1");
   }
 }
 

@@ -171,18 +171,25 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
 
 // Files that load but cannot be played with end in the report window at start, quickly even when
 // the card data has thousands of entries, and closing it ends the program with an error. A typeface
-// whose chunks are whole but whose glyph table is not would otherwise start with no text anywhere.
+// whose chunks are whole but whose glyph table is not would otherwise start with no text anywhere, a
+// design graphic whose borders its picture cannot hold with every window smeared.
 TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   std::string many = "<Cards>";
   for (int i = 0; i < 30000; ++i) many += "<Card Name=\"c" + std::to_string(i) + "\" Number=\"1\" Image=\"1.png\"/>";
   many += "</Cards>";
+  // The window body's borders, 40 and 12, beyond its picture's 48 rows: every window drawn as smears.
+  std::string design = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml");
+  const std::string body = "File=\"Skin/WindowBody.png\" Top=\"12\"";
+  ASSERT_NE(design.find(body), std::string::npos);
+  design.replace(design.find(body), body.size(), "File=\"Skin/WindowBody.png\" Top=\"40\"");
   const std::pair<std::string, std::string> rows[] = {
       {"Cards/Cards.xml", "<Cards/>"},
       {"Cards/Cards.xml", many},
       {"Languages/English.xml", "<Language Name=\"English\"/>"},
       {"Interface/Salsa28.tf",
        WithGlyphTableFilled(ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf"), '\x7F')},
+      {"Interface/Controls.xml", design},
   };
   for (const auto& [file, content] : rows) {
     SCOPED_TRACE(file + " of " + std::to_string(content.size()) + " bytes");

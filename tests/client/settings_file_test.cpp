@@ -10,6 +10,10 @@
 
 namespace {
 
+using namespace std::string_literals;
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
 struct TextCase {
   const char* name;
   std::string bytes;
@@ -57,6 +61,24 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"General", u"LoginName", u"\u010A\U0001F0A1"},
       {"utf-16 comment and blanks", Utf16FileBytes(u"[General]\r\n ; LoginName=x\r\n\tLoginName = y", true),
        u"General", u"LoginName", u"y"},
+      // Without the mark, UTF-16 is known by the zero byte beside its line ends.
+      {"utf-16 little-endian without mark", Utf16Bytes(u"[General]\r\nLoginName = J\u00FCrgen\r\n", false),
+       u"General", u"LoginName", u"J\u00FCrgen"},
+      {"utf-16 big-endian without mark", Utf16Bytes(u"[General]\nLoginName=J\u00FCrgen\n", true), u"General",
+       u"LoginName", u"J\u00FCrgen"},
+      {"utf-8 mark before utf-16 little-endian", kUtf8Mark + Utf16Bytes(u"[General]\r\nLoginName = anna\r\n", false),
+       u"General", u"LoginName", u"anna"},
+      {"utf-8 mark before utf-16 big-endian", kUtf8Mark + Utf16Bytes(u"[General]\rLoginName = anna", true),
+       u"General", u"LoginName", u"anna"},
+      {"utf-8 mark before utf-16 with its mark", kUtf8Mark + Utf16FileBytes(u"[General]\nLoginName = anna\n", false),
+       u"General", u"LoginName", u"anna"},
+      // U+010D has 0D and U+4E0A has 0A, a line end's byte, where the byte order puts a low byte.
+      {"utf-16 little-endian without mark, line end bytes in letters",
+       Utf16Bytes(u"[General]\r\nLoginName = Ku\u010Dera \u4E0A\r\n", false), u"General", u"LoginName",
+       u"Ku\u010Dera \u4E0A"},
+      {"utf-16 big-endian without mark, line end bytes in letters",
+       Utf16Bytes(u"[General]\r\nLoginName = Ku\u010Dera \u4E0A\r\n", true), u"General", u"LoginName",
+       u"Ku\u010Dera \u4E0A"},
       {"empty file", "", u"General", u"LoginName", nullptr},
   };
   for (const TextCase& c : cases) {
@@ -75,6 +97,7 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
 // is not written over.
 TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
   const std::string utf16 = Utf16FileBytes(u"[General]\r\nLoginName = anna\r\n", false);
+  const std::string unmarked = Utf16Bytes(u"[General]\r\nLoginName = anna\r\n", false);
   const struct {
     const char* name;
     std::string bytes;
@@ -85,6 +108,18 @@ TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
       {"utf-16 ending in half a pair", utf16 + std::string("\x3C\xD8", 2)},
       {"utf-16 half a pair before a line end", utf16 + std::string("\x3C\xD8\r\0", 4)},
       {"utf-16 second half alone", utf16 + std::string("\xA1\xDC", 2)},
+      {"utf-32 after the utf-8 mark", kUtf8Mark + std::string("\xFF\xFE\0\0[\0\0\0", 8)},
+      // Without a mark: what cannot be told apart from UTF-16, or is UTF-16 that is not whole.
+      {"utf-16 without mark cut in a unit", unmarked + "a"},
+      {"utf-16 without mark ending in half a pair", Utf16Bytes(u"[General]\nLoginName = anna\n\xD83C", true)},
+      {"utf-8 mark before utf-16 cut in a unit", kUtf8Mark + unmarked.substr(0, unmarked.size() - 1)},
+      // U+0D2E has 0D, a line end's byte, where little-endian puts the high byte.
+      {"utf-16 without mark, byte order unclear", Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\n", false)},
+      {"utf-32 without mark", Utf16Bytes(u"[\0G\0]\0\r\0\n\0K\0=\0a\0\r\0\n\0"s, false)},
+      {"nul in a group name", "[Gen\0eral]\r\nLoginName = anna\r\n"s},
+      {"nul in a key", "[General]\r\nLogin\0Name = anna\r\n"s},
+      {"nul before a header", "\0[General]\r\nLoginName = anna\r\n"s},
+      {"utf-16 with mark, nul in a key", Utf16FileBytes(u"[General]\r\nLogin\0Name = anna\r\n"s, false)},
   };
   for (const auto& c : cases) {
     const SettingsFile file = ParseSettings(c.bytes);
@@ -93,6 +128,33 @@ TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
   }
   EXPECT_FALSE(ParseSettings(utf16).undecodable);
   EXPECT_FALSE(ParseSettings(utf16 + std::string("\x3C\xD8\xA1\xDC", 4)).undecodable);
+  EXPECT_FALSE(ParseSettings(unmarked).undecodable);
+}
+
+// A NUL in a value is the player's text (the writer keeps it): the file is read, in any encoding.
+TEST(SettingsFile, NulInAValueIsKept) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string login_name;
+  } cases[] = {
+      {"utf-8 with mark", kUtf8Mark + "\r\n[General]\r\nLoginName = a\0b\r\nServerPort = 7100\r\n"s, u"a\0b"s},
+      {"code page", "[General]\nLoginName = a\0b\xFC\nServerPort = 7100\n"s, u"a\0b\u00FC"s},
+      // Every line end at an odd place with a zero before one of them, as in big-endian UTF-16: 8-bit
+      // text all the same, since its names hold no NUL.
+      {"line ends placed as in utf-16", "[General]\nLoginName = ab\0\nServerPort = 7100\n"s, u"ab\0"s},
+      {"utf-16 with mark", Utf16FileBytes(u"[General]\r\nLoginName = a\0b\r\nServerPort = 7100\r\n"s, true),
+       u"a\0b"s},
+      {"utf-16 without mark", Utf16Bytes(u"[General]\r\nLoginName = a\0b\r\nServerPort = 7100\r\n"s, false),
+       u"a\0b"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile file = ParseSettings(c.bytes);
+    EXPECT_FALSE(file.undecodable);
+    EXPECT_EQ(SettingText(file, u"General", u"LoginName", u""), c.login_name);
+    EXPECT_EQ(SettingInteger(file, u"General", u"ServerPort", 0), 7100);
+  }
 }
 
 TEST(SettingsFile, ReadsIntegersAsSignedDecimals) {

@@ -197,6 +197,35 @@ TEST_F(ControlDrawing, BordersAreSetForTheLayerAndPutBackAfterIt) {
   EXPECT_EQ(Placed(surface.draws[0]).h, 2);
 }
 
+// Whatever borders a layer's scripts give, the cells drawn cover the named graphic's region (panel.png,
+// 8 x 6) once and reach nowhere outside it.
+TEST_F(ControlDrawing, BordersALayerSetsAreHeldToTheRegion) {
+  Load(R"xml(
+    <ControlType Name="Pic" Parameters="T.i, R.i, B.i, L.i">
+      <Design Name="Look">
+        <Layer Graphic="Panel" Top="T" Right="R" Bottom="B" Left="L" Width="40" Height="30" />
+      </Design>
+    </ControlType>)xml");
+  for (const char16_t* borders : {u"2, 2, 2, 2", u"-5, 1, 1, 1", u"1000, 0, 0, 0", u"0, 1, 1, -3",
+                                  u"0, 0, 0, 9223372036854775807", u"9223372036854775807, -1, -1, -1",
+                                  u"-9223372036854775807, 9, 9, 9"}) {
+    SCOPED_TRACE(A(borders));
+    CreateControl(1, u"Pic", borders);
+    Draw();
+    ASSERT_FALSE(surface.draws.empty());
+    int area = 0;
+    for (const RecordedDraw& cell : surface.draws) {
+      EXPECT_GE(cell.source_x, 0);
+      EXPECT_GE(cell.source_y, 0);
+      EXPECT_LE(cell.source_x + cell.source_width, 8);
+      EXPECT_LE(cell.source_y + cell.source_height, 6);
+      area += cell.source_width * cell.source_height;
+    }
+    EXPECT_EQ(area, 8 * 6);
+    FreeControl(1);
+  }
+}
+
 TEST_F(ControlDrawing, ColourAndIntensityAreKeptInTheirRanges) {
   Load(R"xml(
     <ControlType Name="Pic" Parameters="Color.i, Alpha.i">

@@ -72,9 +72,9 @@ TEST_F(ControlTypes, LayersTakeTheirKindResourceFlagsAndDefaults) {
     int64_t top, right, bottom, left;
     int64_t clip_x, clip_y, clip_width, clip_height;
   } rows[] = {
-      {kLayerGraphic, 0, 2, 3, 1, 4, 1, 2, 5, 3},                    // Back: the named graphic's values
-      {kLayerGraphic, kLayerBorders, 7, 3, 1, 4, 1, 2, 5, 3},        // Edge: Top given, others from Panel
-      {kLayerGraphic, kLayerClip, 2, 3, 1, 4, 9, 2, 5, 3},           // Cut: ClipX given
+      {kLayerGraphic, 0, 2, 3, 1, 4, 1, 2, 7, 3},                    // Back: the named graphic's values
+      {kLayerGraphic, kLayerBorders, 7, 3, 1, 4, 1, 2, 7, 3},        // Edge: Top given, others from Panel
+      {kLayerGraphic, kLayerClip, 2, 3, 1, 4, 9, 2, 7, 3},           // Cut: ClipX given
       {kLayerGraphic, kLayerClip, 2, 3, 1, 4, 0, 0, 4, 0},           // Both: the region replaces the clip
       {kLayerText, 0, 0, 0, 0, 0, 0, 0, 0, 0},                       // Label: text layers default to 0
       {kLayerSprite, 0, 0, 0, 0, 0, 0, 0, 0, 0},

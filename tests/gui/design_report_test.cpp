@@ -34,6 +34,12 @@ TEST(DesignReport, MessagesAreExact) {
        u"Pfad: /opt/q/Resources/Cards/Cards.xml\nKartendatei 'Cards.xml' konnte nicht geladen werden!"},
       {ResourceFileNotLoadedMessage(ResourceKind::kLanguage, u"/opt/q/Resources/Languages/English.xml"),
        u"Pfad: /opt/q/Resources/Languages/English.xml\nSprachdatei 'English.xml' konnte nicht geladen werden!"},
+      {NegativeBorderMessage(u"/Controls/Resources/Graphic[3]", u"Left", u"Skin\\Frame.png", -4),
+       u"Pfad: /Controls/Resources/Graphic[3].Left\nGrafik 'Frame.png': Rand Left = -4 ist negativ!"},
+      {BordersBeyondRegionMessage(u"/Controls/Resources[2]/Graphic", u"Top", u"Bottom", u"Height", u"Skin/Body.png",
+                                  30, 20, 48),
+       u"Pfad: /Controls/Resources[2]/Graphic.Bottom\nGrafik 'Body.png': Ränder Top + Bottom = 30 + 20 sind größer "
+       u"als Height = 48!"},
       {ScriptErrorMessage(u"/Controls/ControlType/Design[2]/Graphic[3]", u"X", u"Unbekannte Variable 'q'"),
        u"!Scriptfehler!\nPfad: /Controls/ControlType/Design[2]/Graphic[3].X\nFehler: Unbekannte Variable 'q'"},
       {DuplicateDesignNameMessage(u"Normal"), u"Design-Name 'Normal' wurde bereits definiert!"},

@@ -158,6 +158,61 @@ TEST_F(DesignResourcesTest, ResourcesAreReadBeforeAnyControlTypeAndDeclareGlobal
   EXPECT_EQ(A(VariableText(nullptr, u"Pi")), "3.141592741");
 }
 
+// Nine-slice borders that the region cannot hold are damaged data: reported at load, naming the
+// attribute. panel.png is 8 x 6.
+TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
+  const std::string kPath = "Pfad: /Controls/Resources/Graphic[2].";
+  const std::string kGraphic = "\nGrafik 'panel.png': ";
+  const struct {
+    const char* attributes;
+    std::string message;  // "" when the borders fit
+  } cases[] = {
+      {"Top='-1'", kPath + "Top" + kGraphic + "Rand Top = -1 ist negativ!"},
+      {"Top='1' Right='-2'", kPath + "Right" + kGraphic + "Rand Right = -2 ist negativ!"},
+      {"Bottom='-3'", kPath + "Bottom" + kGraphic + "Rand Bottom = -3 ist negativ!"},
+      {"Top='1' Right='-1' Left='-4'", kPath + "Left" + kGraphic + "Rand Left = -4 ist negativ!"},
+      // -1 stands for another border, as the setter reads it: Left takes Right, which takes Top.
+      {"Top='-7' Right='-1' Bottom='2' Left='-1'", kPath + "Top" + kGraphic + "Rand Top = -7 ist negativ!"},
+      {"Top='-9223372036854775808'",
+       kPath + "Top" + kGraphic + "Rand Top = -9223372036854775808 ist negativ!"},
+      {"Top='7'", kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 7 + 0 sind größer als Height = 6!"},
+      {"Bottom='7'", kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 0 + 7 sind größer als Height = 6!"},
+      {"Top='4' Bottom='3'", kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 4 + 3 sind größer als Height = 6!"},
+      {"Left='9'", kPath + "Right" + kGraphic + "Ränder Left + Right = 9 + 0 sind größer als Width = 8!"},
+      {"Right='9'", kPath + "Right" + kGraphic + "Ränder Left + Right = 0 + 9 sind größer als Width = 8!"},
+      {"Left='5' Right='4'", kPath + "Right" + kGraphic + "Ränder Left + Right = 5 + 4 sind größer als Width = 8!"},
+      {"Top='4' Right='-1' Bottom='-1' Left='-1'",
+       kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 4 + 4 sind größer als Height = 6!"},
+      // Against the region, not the picture.
+      {"X='2' Width='4' Left='3' Right='2'",
+       kPath + "Right" + kGraphic + "Ränder Left + Right = 3 + 2 sind größer als Width = 4!"},
+      {"Top='1' Height='-2'", kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 1 + 0 sind größer als Height = -2!"},
+      // The largest integer, alone and where adding it to the other border would overflow.
+      {"Top='9223372036854775807'",
+       kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 9223372036854775807 + 0 sind größer als Height = 6!"},
+      {"Top='1' Bottom='9223372036854775807'",
+       kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 1 + 9223372036854775807 sind größer als Height = 6!"},
+      {"Left='9223372036854775807' Right='9223372036854775807'",
+       kPath + "Right" + kGraphic +
+           "Ränder Left + Right = 9223372036854775807 + 9223372036854775807 sind größer als Width = 8!"},
+      // Borders that fill their region, and no borders at all over a region of no size.
+      {"Top='3' Right='4' Bottom='3' Left='4'", ""},
+      {"Top='3' Right='-1' Bottom='-1' Left='-1'", ""},
+      {"Top='6' Left='8'", ""},
+      {"Width='0' Height='-5'", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    report.reports.clear();
+    const std::string xml = std::string("<Controls><Resources><Graphic Name='A' File='panel.png' Top='1'/>") +
+                            "<Graphic Name='B' File='panel.png' " + c.attributes + "/></Resources></Controls>";
+    EXPECT_EQ(LoadText(xml), c.message.empty() ? 1 : 0);
+    EXPECT_EQ(Report(), c.message);
+    FreeDesign();
+    EXPECT_EQ(GraphicCount(), 0u);
+  }
+}
+
 TEST_F(DesignResourcesTest, FreeingEmptiesEveryTable) {
   ASSERT_EQ(LoadFixture("resources.xml"), 1) << Report();
   FreeDesignResources();

@@ -1,9 +1,11 @@
 // Graphics against the recording surface: sizes, corners and depths, back faces, nine-slice cells,
 // colours, blend factors, shared pictures and numbers that hold nothing.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/png_writer.h"
 #include "tests/gui/gui_fixture.h"
@@ -254,6 +256,67 @@ TEST_F(Graphics, NineSliceRowsAreCutInTheirRatioToo) {
   EXPECT_EQ(surface.draws[2].source_y, 38);       // 40 - 4 * 10 / 16 = 37.5, rounded to even
   EXPECT_EQ(surface.draws[1].source_y, 8);
   EXPECT_EQ(surface.draws[1].source_height, 30);
+}
+
+// Borders a script sets may be anything: each is held to the region and the two of an axis to its
+// side, cut in their ratio, so every cell shows a part of the region. The region is 30 x 30 at 10, 5
+// of a 60 x 40 picture, shown at 90 x 60.
+TEST_F(Graphics, NineSliceBordersAreFittedToTheRegion) {
+  struct Borders {
+    float top, right, bottom, left;
+  };
+  const float kLargest = static_cast<float>(INT64_MAX);
+  const struct {
+    const char* what;
+    Borders set, drawn;
+  } cases[] = {
+      {"inside the region", {8, 8, 8, 8}, {8, 8, 8, 8}},
+      {"negative top", {-5, 8, 8, 8}, {0, 8, 8, 8}},
+      {"negative left", {8, 8, 8, -10}, {8, 8, 8, 0}},
+      {"negative right and bottom", {8, -3, -2, 8}, {8, 0, 0, 8}},
+      {"top beyond the region", {50, 8, 0, 8}, {30, 8, 0, 8}},
+      {"bottom beyond the region", {0, 8, 45, 8}, {0, 8, 30, 8}},
+      {"left beyond the region", {8, 0, 8, 45}, {8, 0, 8, 30}},
+      {"right beyond the region", {8, 31, 8, 0}, {8, 30, 8, 0}},
+      {"top and bottom together beyond it", {20, 8, 20, 8}, {15, 8, 15, 8}},
+      // Bottom is held to 30 first, then the two are cut in the ratio 20 : 30.
+      {"top and bottom together beyond it, bottom alone too", {20, 8, 40, 8}, {12, 8, 18, 8}},
+      {"left and right together beyond it", {8, 30, 8, 30}, {8, 15, 8, 15}},
+      {"the largest integer on every side", {kLargest, -1, -1, -1}, {15, 15, 15, 15}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    surface.draws.clear();
+    CreateGraphic(1);
+    AddGraphicFrame(1, SolidPicture(60, 40));
+    SetGraphicRegion(1, 10, 5, 30, 30, 0);
+    SetGraphicSize(1, 90, 60);
+    SetGraphicBorders(1, c.set.top, c.set.right, c.set.bottom, c.set.left, 0);
+    DisplayGraphic(1, 0, 0, -200);
+
+    const Borders& b = c.drawn;
+    const float columns[4] = {10, 10 + b.left, 40 - b.right, 40}, rows[4] = {5, 5 + b.top, 35 - b.bottom, 35};
+    const float xs[4] = {0, b.left, 90 - b.right, 90}, ys[4] = {0, b.top, 60 - b.bottom, 60};
+    size_t at = 0;
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const int width = static_cast<int>(columns[column + 1] - columns[column]);
+        const int height = static_cast<int>(rows[row + 1] - rows[row]);
+        if (width == 0 || height == 0) continue;
+        SCOPED_TRACE("cell " + std::to_string(row) + ", " + std::to_string(column));
+        ASSERT_LT(at, surface.draws.size());
+        const RecordedDraw& cell = surface.draws[at++];
+        EXPECT_EQ(cell.source_x, static_cast<int>(columns[column]));
+        EXPECT_EQ(cell.source_y, static_cast<int>(rows[row]));
+        EXPECT_EQ(cell.source_width, width);
+        EXPECT_EQ(cell.source_height, height);
+        ExpectCorner(cell.corners[0], xs[column], ys[row], 200);
+        ExpectCorner(cell.corners[2], xs[column + 1], ys[row + 1], 200);
+      }
+    }
+    EXPECT_EQ(at, surface.draws.size()) << "cells beyond the region";
+    FreeGraphic(1);
+  }
 }
 
 TEST_F(Graphics, RotatedNineSliceProjectsEveryGridPoint) {
