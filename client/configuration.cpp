@@ -16,6 +16,7 @@
 #include "client/settings_file.h"
 #include "client/shell_platform.h"
 #include "client/window_sizes.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
 
 namespace {
@@ -26,9 +27,6 @@ constexpr char kFileName[] = "Configuration.ini";
 // by hand, such as "Configuration.ini.backup".
 constexpr char kTemporaryMark[] = ".saving-";
 constexpr char kTemporarySuffix[] = ".saving-XXXXXX";
-
-// Not blocking: a named pipe in the file's place must not stop the start.
-int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
 
 ConfigurationFileCalls file_calls = DefaultConfigurationFileCalls();
 
@@ -43,10 +41,6 @@ std::string WithSlash(std::string folder) {
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
-
-ConfigurationFile Unreadable(std::string reason) {
-  return {ConfigurationFileState::kUnreadable, {}, std::move(reason)};
-}
 
 bool IsTemporaryName(const std::string& name, const std::string& file_name) {
   const std::string prefix = file_name + kTemporaryMark;
@@ -148,49 +142,18 @@ bool HasPathSeparator(std::u16string_view text) { return text.find_first_of(u"/\
 }  // namespace
 
 ConfigurationFileCalls DefaultConfigurationFileCalls() {
-  return {OpenForReading, ::mkstemp, ::write};
+  return {::mkstemp, ::write};
 }
 
 ConfigurationFileCalls& CurrentConfigurationFileCalls() { return file_calls; }
 
 ConfigurationFile ReadConfigurationFile(const std::string& path) {
-  const int descriptor = file_calls.open_for_reading(path.c_str());
-  if (descriptor < 0) {
-    // A folder of the path that is missing (or a file) means there is no file either.
-    if (errno == ENOENT || errno == ENOTDIR) return {};
-    return Unreadable(SystemReason(errno));
-  }
   ConfigurationFile result;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    result = Unreadable(SystemReason(errno));
-  } else if (S_ISDIR(status.st_mode)) {
-    result = Unreadable("it is a folder");
-  } else if (!S_ISREG(status.st_mode)) {
-    result = Unreadable("it is not a regular file");
-  } else if (status.st_size > kLargestConfigurationFile) {
-    result = Unreadable("it is larger than " + std::to_string(kLargestConfigurationFile) + " bytes");
-  } else {
-    result.state = ConfigurationFileState::kRead;
-    result.bytes.reserve(static_cast<size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        result = Unreadable(SystemReason(errno));
-        break;
-      }
-      if (got == 0) break;
-      result.bytes.append(buffer, static_cast<size_t>(got));
-      // The file may grow while it is read.
-      if (static_cast<int64_t>(result.bytes.size()) > kLargestConfigurationFile) {
-        result = Unreadable("it is larger than " + std::to_string(kLargestConfigurationFile) + " bytes");
-        break;
-      }
-    }
-  }
-  ::close(descriptor);
+  FileRead read = ReadRegularFile(path, kLargestConfigurationFile, result.bytes);
+  // A folder of the path that is missing (or a file) means there is no file either.
+  if (read.state == FileReadState::kMissing) return {};
+  result.state = read ? ConfigurationFileState::kRead : ConfigurationFileState::kUnreadable;
+  result.reason = std::move(read.reason);
   return result;
 }
 

@@ -47,11 +47,10 @@ struct SaveResult {
   explicit operator bool() const { return failure == SaveFailure::kNone; }
 };
 
-// The system calls of reading and saving, through a table so that tests can fail them the way a
-// read-only folder, a full disk or an unreadable file does even when the tests run as root, whom file
-// modes do not stop.
+// The system calls of saving, through a table so that tests can fail them the way a read-only folder
+// or a full disk does even when the tests run as root, whom file modes do not stop. (Reading goes
+// through the file reader, whose calls have a table of their own.)
 struct ConfigurationFileCalls {
-  int (*open_for_reading)(const char* path);
   int (*make_temporary)(char* path_template);
   ssize_t (*write)(int descriptor, const void* bytes, size_t size);
 };

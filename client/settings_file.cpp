@@ -102,12 +102,12 @@ bool IsWholeUtf16(std::string_view bytes, bool big_endian) {
   if (bytes.size() % 2 != 0) return false;
   for (size_t at = 0; at < bytes.size(); at += 2) {
     const char16_t unit = Utf16Unit(bytes, at, big_endian);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsLowSurrogate(unit)) return false;
+    if (IsHighSurrogate(unit)) {
       at += 2;
       if (at >= bytes.size()) return false;
       const char16_t low = Utf16Unit(bytes, at, big_endian);
-      if (low < 0xDC00 || low > 0xDFFF) return false;
+      if (!IsLowSurrogate(low)) return false;
     }
   }
   return true;

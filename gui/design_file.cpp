@@ -1,9 +1,6 @@
 // Loading the design file in its two passes, and freeing a load.
 #include "gui/design_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "gui/control.h"
 #include "gui/control_events.h"
 #include "gui/control_lifecycle.h"
@@ -11,6 +8,7 @@
 #include "gui/design_report.h"
 #include "gui/design_resources.h"
 #include "gui/xml_document.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
 #include "platform/sound.h"
@@ -28,15 +26,6 @@ void FillNameTables(DesignState& design) {
       {u"MouseDoubleClick", kMouseDoubleClick},
   };
   design.content_types = {{u"Controls", kContentControls}, {u"Items", kContentItems}};
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  // Only plain files: reading a folder throws, and a device may never end.
-  if (!FileExists(path)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
 }
 
 // The folder part of the path, with its trailing separator.
@@ -122,7 +111,7 @@ int64_t Load(const std::string& path, const std::string& resolved, std::string_v
 int64_t LoadDesignFile(const std::string& path) {
   std::string resolved = ProgramPath(path);
   std::string text;
-  bool readable = ReadWholeFile(resolved, text);
+  const bool readable = static_cast<bool>(ReadRegularFile(resolved, kLargestDesignFile, text));
   return Load(path, resolved, text, readable);
 }
 

@@ -12,6 +12,9 @@
 
 #include "gui/design_state.h"
 
+// Ours is tens of kilobytes; a larger file than this is no design and is reported as unreadable.
+inline constexpr uint64_t kLargestDesignFile = uint64_t{64} << 20;
+
 // Loads the design file at `path` (a file path; the design's resource files are found beside it).
 // Every failure is reported through the design error report, which ends the program; gives 1, or 0
 // after a report (only when a test has installed a recording report window).

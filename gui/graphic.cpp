@@ -7,12 +7,11 @@
 #include "gui/graphic.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
 
@@ -183,11 +182,8 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory) {
 
 Graphic* LoadGraphicFile(int64_t number, const std::string& path) {
   std::string resolved = ResolvePath(NormalizeSlashes(path));
-  // Only plain files: reading a folder throws, and a device may never end.
-  if (!FileExists(resolved)) return nullptr;
-  std::ifstream file(resolved, std::ios::binary);
-  if (!file) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(resolved, kMaxPictureFileBytes, bytes)) return nullptr;
   return CatchGraphic(number, bytes);
 }
 

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/core/utf.h"
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+namespace {
 
 // The place one character before `cursor` (a whole place inside the text, above 0).
 int64_t PreviousPlace(std::u16string_view text, int64_t cursor) {

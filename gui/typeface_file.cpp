@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "gui/graphic.h"
 #include "platform/png_writer.h"
 #include "gui/xml_document.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
 #include "script/number_text.h"
@@ -51,19 +50,6 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
   return static_cast<uint32_t>(crc);
 }
 
-// Typeface files and atlases are small; a name that leads to a device or a giant file reads as missing.
-constexpr uintmax_t kLargestFile = 64u << 20;
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
-  std::error_code error;
-  ok = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) <= kLargestFile &&
-       !error;
-  if (!ok) return {};
-  std::ifstream file(path, std::ios::binary);
-  ok = static_cast<bool>(file);
-  if (!ok) return {};
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -210,10 +196,9 @@ Typeface* LoadTypefaceXml(Typeface& typeface, std::span<const uint8_t> memory, c
   const XmlElement& root = *document.root;
   const std::string& image = root.Attribute("Image");
   if (!image.empty()) {
-    bool ok = false;
-    std::vector<uint8_t> file =
-        ReadWholeFile(ResolvePath(NormalizeSlashes(FolderWithSlash(folder) + image)), ok);
-    if (ok) SetAtlas(set, std::move(file));
+    std::vector<uint8_t> file;
+    if (ReadRegularFile(ResolvePath(NormalizeSlashes(FolderWithSlash(folder) + image)), kLargestTypefaceFile, file))
+      SetAtlas(set, std::move(file));
   }
   for (const auto& child : root.children) {
     if (child->name == "Attribute") {
@@ -261,9 +246,8 @@ Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const st
 
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path) {
   std::string resolved = ResolvePath(NormalizeSlashes(path));
-  bool ok = false;
-  std::vector<uint8_t> memory = ReadWholeFile(resolved, ok);
-  if (!ok) return nullptr;
+  std::vector<uint8_t> memory;
+  if (!ReadRegularFile(resolved, kLargestTypefaceFile, memory)) return nullptr;
   size_t cut = resolved.find_last_of('/');
   std::string folder = cut == std::string::npos ? std::string() : resolved.substr(0, cut + 1);
   return LoadTypeface(number, memory, folder);

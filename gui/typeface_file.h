@@ -10,6 +10,8 @@
 #include "gui/typeface.h"
 
 inline constexpr uint64_t kTypefaceMagic = 0x7C30342E317C8354ull;
+// Typeface files and their atlas pictures are small; a larger file reads as missing.
+inline constexpr uint64_t kLargestTypefaceFile = uint64_t{64} << 20;
 
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path);
 // `folder` (with or without a trailing "/") is where the XML form's atlas picture is looked for.

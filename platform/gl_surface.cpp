@@ -11,7 +11,6 @@
 // it uses is rewritten or freed, so a screenshot is always exactly the frame on screen.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/gl_surface.h"
@@ -332,21 +332,8 @@ Picture GlSurface::Create(DecodedPicture&& decoded) {
 }
 
 Picture GlSurface::LoadPicture(const std::string& path) {
-  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
-  if (!file) return 0;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  // Compressed pictures larger than this are not pictures this program draws.
-  constexpr size_t kMaxFileBytes = size_t{256} << 20;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxFileBytes) {
-      std::fclose(file);
-      return 0;
-    }
-  }
-  std::fclose(file);
+  if (!ReadRegularFile(ResolvePath(path), kMaxPictureFileBytes, bytes)) return 0;
   return LoadPictureFromMemory(bytes);
 }
 

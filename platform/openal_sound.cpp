@@ -8,12 +8,7 @@
 // lock.
 #include "platform/openal_sound.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -23,6 +18,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/sound_decode.h"
@@ -36,32 +32,6 @@ constexpr uint64_t kStreamAboveBytes = 1 << 20;
 constexpr int kStreamBuffers = 4;
 constexpr size_t kStreamBufferFrames = 16384;
 constexpr auto kPumpInterval = std::chrono::milliseconds(40);
-
-// The whole file, when it is a regular file. Opened without blocking and checked before reading: a
-// named pipe or a device in a sound's place would otherwise hold the start for ever.
-bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  // Compressed sounds are smaller than their PCM, and WAV is PCM plus a header.
-  bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-            uint64_t(status.st_size) <= kMaxSoundBytes + 4096;
-  if (ok) bytes.reserve(size_t(status.st_size));
-  uint8_t chunk[65536];
-  while (ok) {
-    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    // A file that grows while it is read.
-    ok = bytes.size() <= kMaxSoundBytes + 4096;
-  }
-  ::close(descriptor);
-  return ok;
-}
 
 // One playing channel of a streamed sound: its source, its own decoder and its queue of buffers.
 struct StreamChannel {
@@ -243,7 +213,7 @@ int64_t OpenAlSound::LoadSound(int64_t number, const std::string& path) {
   Lock lock(mutex_);
   if (!Use() || !Registry<AlSound>::IsCreatableNumber(number)) return 0;
   std::vector<uint8_t> bytes;
-  if (!ReadSoundFile(ResolvePath(path), bytes)) return 0;
+  if (!ReadRegularFile(ResolvePath(path), kMaxSoundFileBytes, bytes)) return 0;
   auto sound = std::make_unique<AlSound>();
   if (IsOggFile(bytes)) {
     if (!ogg_enabled_) return 0;

@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/core/utf.h"
+
 namespace {
 
 constexpr int kMargin = 6;
@@ -24,16 +26,7 @@ FT_Face Face(void* face) { return static_cast<FT_Face>(face); }
 
 std::u32string CodePoints(std::u16string_view text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    out += c;
-  }
+  for (size_t i = 0; i < text.size();) out += NextCodePoint(text, i);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The lexer: literals, identifiers, operators, punctuation, blanks, line breaks and comments.
 #include "script/lexer.h"
 
+#include "platform/core/utf.h"
 #include "script/number_text.h"
 
 namespace {
@@ -107,7 +108,7 @@ bool LexScript(CompileContext& context) {
       if (at(i) == u'\n') ++i;
     } else {
       // Name the whole character, both halves of a surrogate pair.
-      size_t length = (c >= 0xD800 && c <= 0xDBFF && at(i + 1) >= 0xDC00 && at(i + 1) <= 0xDFFF) ? 2 : 1;
+      size_t length = (IsHighSurrogate(c) && IsLowSurrogate(at(i + 1))) ? 2 : 1;
       context.error = u"Lexikalischer Fehler: Ungültiges Zeichen \"" + std::u16string(s.substr(i, length)) + u"\"";
       return false;
     }

@@ -2,10 +2,8 @@
 #include "support/localisation.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <unordered_map>
 
@@ -29,10 +27,7 @@ std::unordered_map<std::u16string, TranslationEntry>& Translations() {
 std::string LanguageFolder() { return ProgramPath(std::string_view("Resources/Languages")); }
 
 bool HasXmlExtension(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string ending(name.substr(name.size() - 4));
-  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ending == ".xml";
+  return name.size() >= 4 && EqualIgnoringCase(name.substr(name.size() - 4), ".xml");
 }
 
 std::u16string WithoutExtension(const std::u16string& file) {
@@ -130,9 +125,7 @@ bool ListLanguageFiles(std::vector<std::string>* files) {
   if (!dir) return false;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    struct stat info{};
-    if (HasXmlExtension(name) && stat(JoinPath(folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-      files->push_back(name);
+    if (HasXmlExtension(name) && FileExists(JoinPath(folder, name))) files->push_back(name);
   }
   closedir(dir);
   std::sort(files->begin(), files->end());
@@ -142,10 +135,7 @@ bool ListLanguageFiles(std::vector<std::string>* files) {
 }  // namespace
 
 bool IsBaseLanguageFile(std::u16string_view file_name) {
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return file_name.size() == kBaseLanguageFile.size() &&
-         std::equal(file_name.begin(), file_name.end(), kBaseLanguageFile.begin(),
-                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+  return EqualIgnoringCase(Utf16ToUtf8(file_name), Utf16ToUtf8(kBaseLanguageFile));
 }
 
 bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,

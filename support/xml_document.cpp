@@ -5,10 +5,8 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
 #include "script/number_text.h"
@@ -111,23 +109,13 @@ bool Parse(std::string_view bytes, const XML_Char* encoding, Builder& b) {
   return ok && b.root != nullptr;
 }
 
-bool ReadFile(const std::string& path, std::string* out) {
-  // A folder opens as a stream but throws on reading: only a plain file is read.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  out->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
-
 }  // namespace
 
 int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode) {
   Builder b;
   if (mode == kXmlFromFile) {
     std::string bytes;
-    if (source.empty() || !ReadFile(ProgramPath(source), &bytes)) return 0;
+    if (source.empty() || !ReadRegularFile(ProgramPath(source), kLargestXmlFile, bytes)) return 0;
     if (!Parse(bytes, nullptr, b)) return 0;
   } else if (mode == kXmlFromText) {
     // The text is UTF-16 whatever its declaration says; it reaches expat as UTF-8.

@@ -36,9 +36,11 @@ struct XmlDocument {
 
 inline constexpr int64_t kXmlFromFile = 0;  // source: a path, relative ones under the program's folder
 inline constexpr int64_t kXmlFromText = 1;  // source: the XML text itself
+// The card data, missions and languages are kilobytes; a file larger than this is not read.
+inline constexpr uint64_t kLargestXmlFile = uint64_t{64} << 20;
 
 // Parses the source and replaces the document's content with it: 1 on success. A file that cannot be
-// read, a document that is not well-formed (or nests deeper than 1000 elements) or another mode gives 0
+// read (also one that is not a regular file or is larger than kLargestXmlFile), a document that is not well-formed (or nests deeper than 1000 elements) or another mode gives 0
 // and leaves the document as it was.
 int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode);
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "platform/core/utf.h"
@@ -29,12 +28,6 @@ std::string ReadProgramFolder() {
   return path.substr(0, slash);
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The entry of `folder` whose name matches `name` ignoring case; "" when none does.
 std::string FindEntryIgnoringCase(const std::string& folder, std::string_view name) {
   DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
@@ -51,6 +44,13 @@ std::string FindEntryIgnoringCase(const std::string& folder, std::string_view na
 }
 
 }  // namespace
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  // ASCII letters only, whatever the locale: the bytes of other letters are parts of UTF-8 sequences.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 std::string NormalizeSlashes(std::string_view path) {
   std::string out(path);

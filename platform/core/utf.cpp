@@ -72,7 +72,7 @@ bool DecodeOne(std::string_view utf8, size_t& i, char32_t& c) {
     ++taken;
   }
   i += taken;
-  return valid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+  return valid && c >= minimum && c <= 0x10FFFF && !IsSurrogate(c);
 }
 
 }  // namespace
@@ -106,20 +106,16 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+char32_t NextCodePoint(std::u16string_view text, size_t& at) {
+  const char32_t c = text[at++];
+  if (IsHighSurrogate(c) && at < text.size() && IsLowSurrogate(text[at])) return CodePointOfSurrogates(c, text[at++]);
+  return IsSurrogate(c) ? kReplacement : c;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size());
-  const size_t n = utf16.size();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = utf16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;
-    }
-    AppendUtf8(out, c);
-  }
+  for (size_t i = 0; i < utf16.size();) AppendUtf8(out, NextCodePoint(utf16, i));
   return out;
 }
 

@@ -1,8 +1,22 @@
 // UTF-8 <-> UTF-16 conversion at the program's edges (files, the wire, SDL). Inside, text is UTF-16.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// UTF-16 surrogates: a high one (D800-DBFF) followed by a low one (DC00-DFFF) stands for one code
+// point above U+FFFF; either one alone stands for nothing.
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// The code point of a high surrogate followed by a low one.
+constexpr char32_t CodePointOfSurrogates(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+// The code point that starts at `at` in `text` (a surrogate pair taken whole), moving `at` past it; an
+// unpaired surrogate gives U+FFFD.
+char32_t NextCodePoint(std::u16string_view text, size_t& at);
 
 // Invalid or truncated sequences, overlong forms and encoded surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

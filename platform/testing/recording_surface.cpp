@@ -3,9 +3,7 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include "platform/core/file_reader.h"
 
 Picture RecordingSurface::AddPicture(int width, int height, std::vector<uint8_t> rgba) {
   FakePicture picture;
@@ -34,9 +32,8 @@ bool RecordingSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& hei
 }
 
 Picture RecordingSurface::LoadPicture(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return 0;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes)) return 0;
   return LoadPictureFromMemory(bytes);
 }
 

@@ -17,6 +17,7 @@
 
 #include "client/client_session.h"
 #include "client/settings_file.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
 
@@ -345,7 +346,10 @@ namespace {
 class ScopedFileCalls {
  public:
   ScopedFileCalls() = default;
-  ~ScopedFileCalls() { CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls(); }
+  ~ScopedFileCalls() {
+    CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls();
+    CurrentFileReaderCalls() = DefaultFileReaderCalls();
+  }
   ScopedFileCalls(const ScopedFileCalls&) = delete;
   ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
 };
@@ -411,7 +415,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
          std::filesystem::permissions(path, std::filesystem::perms::none);
          // Root reads it all the same; then the system call says what it says to a user.
          if (geteuid() == 0)
-           CurrentConfigurationFileCalls().open_for_reading = [](const char*) {
+           CurrentFileReaderCalls().open = [](const char*, int) {
              errno = EACCES;
              return -1;
            };

@@ -2,17 +2,20 @@
 // data the report window shows over the program's window and closing it ends the program with a
 // non-zero exit code, nothing saved; with a configured language that has no file the program runs in
 // English and saves the player's setting as it was. Named pipes in place of sounds never hold the
-// start: the game's sounds stay silent, the design's sound gives the report.
+// start: the game's sounds stay silent, the design's sound gives the report. A pipe, a device or a
+// giant file in place of a required file gives the report too.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
@@ -50,6 +53,12 @@ class ProgramBesideData {
     fs::permissions(program(), fs::perms::owner_all, fs::perm_options::add);
   }
   std::string program() const { return folder_.path() + "/quorvel"; }
+  // Puts what `make` makes at `relative` (below Resources) in place of the shipped file's link.
+  void Replace(const std::string& relative, const std::function<void(const std::string& path)>& make) const {
+    const fs::path path = fs::path(folder_.path()) / "Resources" / relative;
+    fs::remove(path);
+    make(path.string());
+  }
 
  private:
   TemporaryFolder folder_;
@@ -212,6 +221,37 @@ TEST(DamagedDataProgram, AConfiguredLanguageWithoutEntriesRunsWithoutAReport) {
   ASSERT_GT(program.pid(), 0);
   ASSERT_NO_FATAL_FAILURE(ExpectTheProgramWindowWithoutAReportAndAnEndAtItsClose(program, surroundings));
   EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
+}
+
+// What is not a file the program may read, in place of a file it cannot be played without, is
+// reported as a damaged file: without waiting on a pipe or reading a device or a giant file through.
+TEST(DamagedDataProgram, WhatIsNotAReadableFileInPlaceOfARequiredOneEndsInTheReportWindow) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const struct {
+    const char* file;
+    const char* kind;
+    std::function<void(const std::string& path)> make;
+  } rows[] = {
+      {"Interface/Controls.xml", "a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"Interface/Salsa28.tf", "a link to /dev/zero",
+       [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+      // Sparse: the size of a picture file no picture of ours comes near, without the disk it would take.
+      {"Cards/Deck.png", "a file of 256 MiB and one byte",
+       [](const std::string& path) {
+         WriteFileBytes(path, ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Cards/Deck.png"));
+         ASSERT_EQ(truncate(path.c_str(), (off_t{256} << 20) + 1), 0);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + " as " + row.kind);
+    const ProgramSurroundings surroundings;
+    ProgramBesideData copy({});
+    copy.Replace(row.file, row.make);
+    ProgramProcess program(surroundings.Errors(), copy.program());
+    ASSERT_GT(program.pid(), 0);
+    ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
+    EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
+  }
 }
 
 TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow) {

@@ -186,6 +186,18 @@ TEST_F(Localisation, AFileThatCannotBeReadLeavesEveryKeyUntranslated) {
   }
 }
 
+TEST(LocalisationNames, EnglishsFileIsKnownInAnyCaseOfItsLettersOnly) {
+  const struct {
+    std::u16string name;
+    bool english;
+  } cases[] = {
+      {u"English.xml", true}, {u"english.XML", true}, {u"ENGLISH.XML", true},
+      {u"English.xm", false}, {u"English.xml ", false}, {u"Englisch.xml", false},
+      {u"ENGL\u0130SH.XML", false},  // a dotted capital I is no I
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsBaseLanguageFile(c.name), c.english) << std::string(c.name.begin(), c.name.end());
+}
+
 TEST_F(Localisation, FileNamesAreFoundIgnoringCase) {
   Write("english.xml", "<Language><Translate Name=\"ok\">fine</Translate></Language>");
   LoadLanguages(u"English.xml", u"", languages);

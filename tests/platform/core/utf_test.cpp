@@ -48,4 +48,31 @@ TEST(Utf, UnpairedSurrogatesBecomeReplacementCharacters) {
             "\xEF\xBF\xBD\xF0\x9F\x82\xA1");
 }
 
+// Each unit at both ends of the surrogate ranges and just outside them, alone and in pairs.
+TEST(Utf, CodePointsAreTakenWholeFromPairsAndUnpairedSurrogatesAreReplaced) {
+  const struct {
+    std::u16string text;
+    char32_t first;
+    size_t after;
+  } cases[] = {
+      {{char16_t(0xD7FF), char16_t(0xDC00)}, 0xD7FF, 1},
+      {{char16_t(0xD800), char16_t(0xDC00)}, 0x10000, 2},
+      {{char16_t(0xDBFF), char16_t(0xDFFF)}, 0x10FFFF, 2},
+      {{char16_t(0xD83C), char16_t(0xDCA1)}, 0x1F0A1, 2},
+      {{char16_t(0xD800), char16_t(0xDBFF)}, 0xFFFD, 1},  // two high halves
+      {{char16_t(0xDBFF), char16_t(0xE000)}, 0xFFFD, 1},  // a high half before no low one
+      {{char16_t(0xD800), char16_t(0xDBFF + 1)}, 0x10000, 2},
+      {{char16_t(0xD800)}, 0xFFFD, 1},                    // cut off at the end
+      {{char16_t(0xDC00), char16_t(0xDC00)}, 0xFFFD, 1},  // a low half first
+      {{char16_t(0xDFFF)}, 0xFFFD, 1},
+      {{char16_t(0xE000)}, 0xE000, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.text[0]) << " " << (c.text.size() > 1 ? int(c.text[1]) : -1));
+    size_t at = 0;
+    EXPECT_EQ(NextCodePoint(c.text, at), c.first);
+    EXPECT_EQ(at, c.after);
+  }
+}
+
 }  // namespace
