@@ -8,7 +8,8 @@
 // same picture, so nothing is drawn and only the refresh interval is waited for; otherwise the record
 // is drawn straight into the window's back buffer and swapped. The shown record is kept: ReadFrame
 // draws it again into an offscreen framebuffer (the snapshot), which is also taken before a picture
-// it uses is rewritten or freed, so a screenshot is always exactly the frame on screen.
+// it uses is rewritten or freed, so a screenshot is always exactly the frame on screen. Pictures live
+// in their textures alone; main memory holds their pixels only while they are locked.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -143,11 +144,10 @@ struct GlPicture {
   GLuint texture = 0;
   int width = 0;
   int height = 0;
-  // RGBA in main memory: only while a picture is rewritten (locked once, it keeps its copy, since it
-  // is rewritten again). Others live in their texture alone and are read back when needed, so the
-  // card faces and the backdrop are not held twice.
+  // RGBA in main memory, from a lock to its unlock only: otherwise the texture is the one copy (read
+  // back when the picture is duplicated or locked), so no picture is held twice, neither the card
+  // faces nor the typefaces' flipped atlases, which are rewritten once when they are made.
   std::vector<uint8_t> pixels;
-  bool keeps_pixels = false;
   uint64_t content = 0;         // changes with every upload of pixels (see NextContentStamp)
   int source_x = 0, source_y = 0, source_width = 0, source_height = 0;
   float shown_width = 0, shown_height = 0;
@@ -261,9 +261,10 @@ class GlSurface : public DrawingSurface {
  private:
   GlPicture* Find(Picture picture) { return pictures_.Find(picture); }
   Picture Create(DecodedPicture&& decoded);
+  // Makes the picture's texture from its pixels, which are dropped then.
   void Upload(GlPicture& picture);
-  // Fills `picture.pixels` from its texture when main memory holds no copy.
-  void ReadBackPixels(GlPicture& picture);
+  // `picture`'s pixels as its texture holds them, into `pixels`.
+  void ReadBackPixels(const GlPicture& picture, std::vector<uint8_t>& pixels);
   void Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour);
   void DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer);
   void DrawPending();
@@ -305,15 +306,15 @@ void GlSurface::Upload(GlPicture& p) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  if (!p.keeps_pixels) std::vector<uint8_t>().swap(p.pixels);
+  std::vector<uint8_t>().swap(p.pixels);
 }
 
-void GlSurface::ReadBackPixels(GlPicture& p) {
-  if (!p.pixels.empty() || p.width <= 0 || p.height <= 0) return;
-  p.pixels.resize(size_t(p.width) * size_t(p.height) * 4);
+void GlSurface::ReadBackPixels(const GlPicture& p, std::vector<uint8_t>& pixels) {
+  pixels.resize(size_t(p.width) * size_t(p.height) * 4);
+  if (pixels.empty()) return;
   glBindTexture(GL_TEXTURE_2D, p.texture);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 Picture GlSurface::Create(DecodedPicture&& decoded) {
@@ -359,10 +360,10 @@ Picture GlSurface::LoadPictureFromMemory(std::span<const uint8_t> file) {
 Picture GlSurface::DuplicatePicture(Picture picture) {
   GlPicture* source = Find(picture);
   if (!source) return 0;
-  ReadBackPixels(*source);
+  // A locked source is copied as rewritten so far.
   auto copy = std::make_unique<GlPicture>(*source);
   copy->texture = 0;
-  if (!source->keeps_pixels) std::vector<uint8_t>().swap(source->pixels);
+  if (copy->pixels.empty()) ReadBackPixels(*source, copy->pixels);
   Upload(*copy);
   int64_t number = pictures_.Add(kNewNumber, std::move(copy));
   return number > 0 ? number : 0;
@@ -378,8 +379,7 @@ void GlSurface::FreePicture(Picture picture) {
 bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
   GlPicture* p = Find(picture);
   if (!p) return false;
-  ReadBackPixels(*p);
-  p->keeps_pixels = true;
+  if (p->pixels.empty()) ReadBackPixels(*p, p->pixels);
   rows.pixels = p->pixels.data();
   rows.bytes_per_row = int64_t{p->width} * 4;
   rows.width = p->width;
@@ -389,12 +389,14 @@ bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
 
 void GlSurface::UnlockPicture(Picture picture) {
   GlPicture* p = Find(picture);
-  if (!p) return;
+  // Not locked: nothing was rewritten.
+  if (!p || p->pixels.empty()) return;
   BeforeChanging(*p);
   p->content = NextContentStamp();
   glBindTexture(GL_TEXTURE_2D, p->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, p->pixels.data());
+  std::vector<uint8_t>().swap(p->pixels);
 }
 
 int GlSurface::PictureWidth(Picture picture) {
