@@ -8,8 +8,10 @@
 // same picture, so nothing is drawn and only the refresh interval is waited for; otherwise the record
 // is drawn straight into the window's back buffer and swapped. The shown record is kept: ReadFrame
 // draws it again into an offscreen framebuffer (the snapshot), which is also taken before a picture
-// it uses is rewritten or freed, so a screenshot is always exactly the frame on screen. Pictures live
-// in their textures alone; main memory holds their pixels only while they are locked.
+// it uses is rewritten, so a screenshot is always exactly the frame on screen. A picture it uses that
+// is freed keeps its texture until the frame has left the screen instead, and the snapshot is released
+// then too: it is a whole window's pixels, far more than the one picture. Pictures live in their
+// textures alone; main memory holds their pixels only while they are locked.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -269,9 +272,12 @@ class GlSurface : public DrawingSurface {
   void DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer);
   void DrawPending();
   bool MakeSnapshotFramebuffer();
+  void ReleaseSnapshotFramebuffer();
   void TakeSnapshot();
   void CopyBackBufferToSnapshot();
   void BeforeChanging(const GlPicture& picture);
+  // Deletes the textures of freed pictures that the frame on screen can no longer be drawn with.
+  void DeleteRetiredTextures();
   void WaitForRefresh();
   bool MakeFramebuffer(GLuint& framebuffer, GLuint& colour);
 
@@ -284,6 +290,8 @@ class GlSurface : public DrawingSurface {
   // The offscreen copy of the frame on screen, made only when it is asked for (see TakeSnapshot).
   GLuint snapshot_fbo_ = 0, snapshot_colour_ = 0;
   bool snapshot_current_ = false;
+  // Textures of freed pictures that the shown record uses, while it may be drawn again (see ReadFrame).
+  std::vector<GLuint> retired_;
   GLint max_texture_ = 0;
   Registry<GlPicture>& pictures_ = AllPictures();
   BatchKey state_;  // what the next draw uses
@@ -372,8 +380,11 @@ Picture GlSurface::DuplicatePicture(Picture picture) {
 void GlSurface::FreePicture(Picture picture) {
   std::unique_ptr<GlPicture> p = pictures_.Take(picture);
   if (!p) return;
-  BeforeChanging(*p);
-  glDeleteTextures(1, &p->texture);
+  // The frame being drawn keeps what it drew with the picture; the frame on screen keeps its texture
+  // until it has left the screen, so that it can still be drawn again for a screenshot.
+  if (pending_.Uses(p->texture, drawn_)) DrawPending();
+  if (!snapshot_current_ && shown_.Uses(p->texture)) retired_.push_back(p->texture);
+  else glDeleteTextures(1, &p->texture);
 }
 
 bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
@@ -573,10 +584,15 @@ void GlSurface::DrawPending() {
 bool GlSurface::MakeSnapshotFramebuffer() {
   if (snapshot_fbo_) return true;
   if (MakeFramebuffer(snapshot_fbo_, snapshot_colour_)) return true;
-  glDeleteFramebuffers(1, &snapshot_fbo_);
-  glDeleteTextures(1, &snapshot_colour_);
-  snapshot_fbo_ = snapshot_colour_ = 0;
+  ReleaseSnapshotFramebuffer();
   return false;
+}
+
+void GlSurface::ReleaseSnapshotFramebuffer() {
+  if (snapshot_fbo_) glDeleteFramebuffers(1, &snapshot_fbo_);
+  if (snapshot_colour_) glDeleteTextures(1, &snapshot_colour_);
+  snapshot_fbo_ = snapshot_colour_ = 0;
+  snapshot_current_ = false;
 }
 
 // The frame on screen, drawn again offscreen, while every picture it uses is still as it was shown.
@@ -584,6 +600,7 @@ void GlSurface::TakeSnapshot() {
   if (!MakeSnapshotFramebuffer()) return;
   DrawRecord(shown_, 0, snapshot_fbo_);
   snapshot_current_ = true;
+  DeleteRetiredTextures();
 }
 
 void GlSurface::CopyBackBufferToSnapshot() {
@@ -594,12 +611,20 @@ void GlSurface::CopyBackBufferToSnapshot() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// Before a picture's pixels change or it is freed: the draws of the frame being drawn that use it are
-// drawn now, with the pixels they were made with, and the frame on screen is kept for screenshots.
+// Before a picture's pixels change: the draws of the frame being drawn that use it are drawn now, with
+// the pixels they were made with, and the frame on screen is kept for screenshots.
 void GlSurface::BeforeChanging(const GlPicture& picture) {
   if (!context_) return;
   if (pending_.Uses(picture.texture, drawn_)) DrawPending();
   if (!snapshot_current_ && shown_.Uses(picture.texture)) TakeSnapshot();
+}
+
+void GlSurface::DeleteRetiredTextures() {
+  std::erase_if(retired_, [this](GLuint texture) {
+    if (!snapshot_current_ && shown_.Uses(texture)) return false;
+    glDeleteTextures(1, &texture);
+    return true;
+  });
 }
 
 // ---- Frame ------------------------------------------------------------------------------------------
@@ -612,11 +637,14 @@ void GlSurface::Present() {
     // A frame some of whose pictures changed while it was drawn cannot be drawn again from its
     // record: it is copied for screenshots as it is.
     const bool copy_now = drawn_ != 0;
+    // Otherwise the snapshot only holds the frame that is leaving the screen.
+    if (!copy_now) ReleaseSnapshotFramebuffer();
     DrawPending();
     if (copy_now) CopyBackBufferToSnapshot();
     SDL_GL_SwapWindow(window_);
     std::swap(shown_, pending_);
     snapshot_current_ = copy_now && snapshot_fbo_ != 0;
+    DeleteRetiredTextures();
     must_show_ = false;
     ++frames_.shown;
   }
@@ -748,21 +776,21 @@ void GlSurface::Close() {
   snapshot_current_ = false;
   pictures_.ForEach([](int64_t, GlPicture& p) { glDeleteTextures(1, &p.texture); });
   pictures_.Clear();
+  for (GLuint texture : retired_) glDeleteTextures(1, &texture);
+  retired_.clear();
   if (samplers_[0]) glDeleteSamplers(2, samplers_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
-  if (snapshot_fbo_) glDeleteFramebuffers(1, &snapshot_fbo_);
-  if (snapshot_colour_) glDeleteTextures(1, &snapshot_colour_);
+  ReleaseSnapshotFramebuffer();
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   for (GLuint& program : programs_) program = 0;
   vao_ = vbo_ = ibo_ = 0;
   samplers_[0] = samplers_[1] = 0;
-  snapshot_fbo_ = snapshot_colour_ = 0;
   width_ = height_ = 0;
 }
 
