@@ -229,6 +229,11 @@ class GlSurface : public DrawingSurface {
   // even when it equals the last.
   void Redraw() { must_show_ = true; }
   WindowSurfaceFrames Frames() const { return frames_; }
+  int64_t PictureBytes() const {
+    int64_t bytes = 0;
+    pictures_.ForEach([&](int64_t, GlPicture& p) { bytes += int64_t{p.width} * p.height * 4; });
+    return bytes;
+  }
 
   int Width() override { return width_; }
   int Height() override { return height_; }
@@ -832,3 +837,5 @@ void RedrawWindowSurface() {
 WindowSurfaceFrames WindowSurfaceFrameCounts() {
   return OpenSurface() ? OpenSurface()->Frames() : WindowSurfaceFrames{};
 }
+
+int64_t WindowSurfacePictureBytes() { return OpenSurface() ? OpenSurface()->PictureBytes() : 0; }
