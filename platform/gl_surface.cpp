@@ -8,13 +8,17 @@
 // same picture, so nothing is drawn and only the refresh interval is waited for; otherwise the record
 // is drawn straight into the window's back buffer and swapped. The shown record is kept: ReadFrame
 // draws it again into an offscreen framebuffer (the snapshot), which is also taken before a picture
-// it uses is rewritten or freed, so a screenshot is always exactly the frame on screen.
+// it uses is rewritten, so a screenshot is always exactly the frame on screen. A picture it uses that
+// is freed keeps its texture until the frame has left the screen instead, and the snapshot is released
+// then too: it is a whole window's pixels, far more than the one picture. Pictures live in their
+// textures alone; main memory holds their pixels only while they are locked.
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -143,11 +147,10 @@ struct GlPicture {
   GLuint texture = 0;
   int width = 0;
   int height = 0;
-  // RGBA in main memory: only while a picture is rewritten (locked once, it keeps its copy, since it
-  // is rewritten again). Others live in their texture alone and are read back when needed, so the
-  // card faces and the backdrop are not held twice.
+  // RGBA in main memory, from a lock to its unlock only: otherwise the texture is the one copy (read
+  // back when the picture is duplicated or locked), so no picture is held twice, neither the card
+  // faces nor the typefaces' flipped atlases, which are rewritten once when they are made.
   std::vector<uint8_t> pixels;
-  bool keeps_pixels = false;
   uint64_t content = 0;         // changes with every upload of pixels (see NextContentStamp)
   int source_x = 0, source_y = 0, source_width = 0, source_height = 0;
   float shown_width = 0, shown_height = 0;
@@ -226,6 +229,11 @@ class GlSurface : public DrawingSurface {
   // even when it equals the last.
   void Redraw() { must_show_ = true; }
   WindowSurfaceFrames Frames() const { return frames_; }
+  int64_t PictureBytes() const {
+    int64_t bytes = 0;
+    pictures_.ForEach([&](int64_t, GlPicture& p) { bytes += int64_t{p.width} * p.height * 4; });
+    return bytes;
+  }
 
   int Width() override { return width_; }
   int Height() override { return height_; }
@@ -261,16 +269,20 @@ class GlSurface : public DrawingSurface {
  private:
   GlPicture* Find(Picture picture) { return pictures_.Find(picture); }
   Picture Create(DecodedPicture&& decoded);
+  // Makes the picture's texture from its pixels, which are dropped then.
   void Upload(GlPicture& picture);
-  // Fills `picture.pixels` from its texture when main memory holds no copy.
-  void ReadBackPixels(GlPicture& picture);
+  // `picture`'s pixels as its texture holds them, into `pixels`.
+  void ReadBackPixels(const GlPicture& picture, std::vector<uint8_t>& pixels);
   void Draw(Picture picture, float x, float y, int intensity, bool replace, uint32_t colour);
   void DrawRecord(const FrameRecord& record, size_t from, GLuint framebuffer);
   void DrawPending();
   bool MakeSnapshotFramebuffer();
+  void ReleaseSnapshotFramebuffer();
   void TakeSnapshot();
   void CopyBackBufferToSnapshot();
   void BeforeChanging(const GlPicture& picture);
+  // Deletes the textures of freed pictures that the frame on screen can no longer be drawn with.
+  void DeleteRetiredTextures();
   void WaitForRefresh();
   bool MakeFramebuffer(GLuint& framebuffer, GLuint& colour);
 
@@ -283,6 +295,8 @@ class GlSurface : public DrawingSurface {
   // The offscreen copy of the frame on screen, made only when it is asked for (see TakeSnapshot).
   GLuint snapshot_fbo_ = 0, snapshot_colour_ = 0;
   bool snapshot_current_ = false;
+  // Textures of freed pictures that the shown record uses, while it may be drawn again (see ReadFrame).
+  std::vector<GLuint> retired_;
   GLint max_texture_ = 0;
   Registry<GlPicture>& pictures_ = AllPictures();
   BatchKey state_;  // what the next draw uses
@@ -305,15 +319,15 @@ void GlSurface::Upload(GlPicture& p) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  if (!p.keeps_pixels) std::vector<uint8_t>().swap(p.pixels);
+  std::vector<uint8_t>().swap(p.pixels);
 }
 
-void GlSurface::ReadBackPixels(GlPicture& p) {
-  if (!p.pixels.empty() || p.width <= 0 || p.height <= 0) return;
-  p.pixels.resize(size_t(p.width) * size_t(p.height) * 4);
+void GlSurface::ReadBackPixels(const GlPicture& p, std::vector<uint8_t>& pixels) {
+  pixels.resize(size_t(p.width) * size_t(p.height) * 4);
+  if (pixels.empty()) return;
   glBindTexture(GL_TEXTURE_2D, p.texture);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 Picture GlSurface::Create(DecodedPicture&& decoded) {
@@ -346,10 +360,10 @@ Picture GlSurface::LoadPictureFromMemory(std::span<const uint8_t> file) {
 Picture GlSurface::DuplicatePicture(Picture picture) {
   GlPicture* source = Find(picture);
   if (!source) return 0;
-  ReadBackPixels(*source);
+  // A locked source is copied as rewritten so far.
   auto copy = std::make_unique<GlPicture>(*source);
   copy->texture = 0;
-  if (!source->keeps_pixels) std::vector<uint8_t>().swap(source->pixels);
+  if (copy->pixels.empty()) ReadBackPixels(*source, copy->pixels);
   Upload(*copy);
   int64_t number = pictures_.Add(kNewNumber, std::move(copy));
   return number > 0 ? number : 0;
@@ -358,15 +372,17 @@ Picture GlSurface::DuplicatePicture(Picture picture) {
 void GlSurface::FreePicture(Picture picture) {
   std::unique_ptr<GlPicture> p = pictures_.Take(picture);
   if (!p) return;
-  BeforeChanging(*p);
-  glDeleteTextures(1, &p->texture);
+  // The frame being drawn keeps what it drew with the picture; the frame on screen keeps its texture
+  // until it has left the screen, so that it can still be drawn again for a screenshot.
+  if (pending_.Uses(p->texture, drawn_)) DrawPending();
+  if (!snapshot_current_ && shown_.Uses(p->texture)) retired_.push_back(p->texture);
+  else glDeleteTextures(1, &p->texture);
 }
 
 bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
   GlPicture* p = Find(picture);
   if (!p) return false;
-  ReadBackPixels(*p);
-  p->keeps_pixels = true;
+  if (p->pixels.empty()) ReadBackPixels(*p, p->pixels);
   rows.pixels = p->pixels.data();
   rows.bytes_per_row = int64_t{p->width} * 4;
   rows.width = p->width;
@@ -376,12 +392,14 @@ bool GlSurface::LockPicture(Picture picture, PictureRows& rows) {
 
 void GlSurface::UnlockPicture(Picture picture) {
   GlPicture* p = Find(picture);
-  if (!p) return;
+  // Not locked: nothing was rewritten.
+  if (!p || p->pixels.empty()) return;
   BeforeChanging(*p);
   p->content = NextContentStamp();
   glBindTexture(GL_TEXTURE_2D, p->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, p->pixels.data());
+  std::vector<uint8_t>().swap(p->pixels);
 }
 
 int GlSurface::PictureWidth(Picture picture) {
@@ -558,10 +576,15 @@ void GlSurface::DrawPending() {
 bool GlSurface::MakeSnapshotFramebuffer() {
   if (snapshot_fbo_) return true;
   if (MakeFramebuffer(snapshot_fbo_, snapshot_colour_)) return true;
-  glDeleteFramebuffers(1, &snapshot_fbo_);
-  glDeleteTextures(1, &snapshot_colour_);
-  snapshot_fbo_ = snapshot_colour_ = 0;
+  ReleaseSnapshotFramebuffer();
   return false;
+}
+
+void GlSurface::ReleaseSnapshotFramebuffer() {
+  if (snapshot_fbo_) glDeleteFramebuffers(1, &snapshot_fbo_);
+  if (snapshot_colour_) glDeleteTextures(1, &snapshot_colour_);
+  snapshot_fbo_ = snapshot_colour_ = 0;
+  snapshot_current_ = false;
 }
 
 // The frame on screen, drawn again offscreen, while every picture it uses is still as it was shown.
@@ -569,6 +592,7 @@ void GlSurface::TakeSnapshot() {
   if (!MakeSnapshotFramebuffer()) return;
   DrawRecord(shown_, 0, snapshot_fbo_);
   snapshot_current_ = true;
+  DeleteRetiredTextures();
 }
 
 void GlSurface::CopyBackBufferToSnapshot() {
@@ -579,12 +603,20 @@ void GlSurface::CopyBackBufferToSnapshot() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// Before a picture's pixels change or it is freed: the draws of the frame being drawn that use it are
-// drawn now, with the pixels they were made with, and the frame on screen is kept for screenshots.
+// Before a picture's pixels change: the draws of the frame being drawn that use it are drawn now, with
+// the pixels they were made with, and the frame on screen is kept for screenshots.
 void GlSurface::BeforeChanging(const GlPicture& picture) {
   if (!context_) return;
   if (pending_.Uses(picture.texture, drawn_)) DrawPending();
   if (!snapshot_current_ && shown_.Uses(picture.texture)) TakeSnapshot();
+}
+
+void GlSurface::DeleteRetiredTextures() {
+  std::erase_if(retired_, [this](GLuint texture) {
+    if (!snapshot_current_ && shown_.Uses(texture)) return false;
+    glDeleteTextures(1, &texture);
+    return true;
+  });
 }
 
 // ---- Frame ------------------------------------------------------------------------------------------
@@ -597,11 +629,14 @@ void GlSurface::Present() {
     // A frame some of whose pictures changed while it was drawn cannot be drawn again from its
     // record: it is copied for screenshots as it is.
     const bool copy_now = drawn_ != 0;
+    // Otherwise the snapshot only holds the frame that is leaving the screen.
+    if (!copy_now) ReleaseSnapshotFramebuffer();
     DrawPending();
     if (copy_now) CopyBackBufferToSnapshot();
     SDL_GL_SwapWindow(window_);
     std::swap(shown_, pending_);
     snapshot_current_ = copy_now && snapshot_fbo_ != 0;
+    DeleteRetiredTextures();
     must_show_ = false;
     ++frames_.shown;
   }
@@ -733,21 +768,21 @@ void GlSurface::Close() {
   snapshot_current_ = false;
   pictures_.ForEach([](int64_t, GlPicture& p) { glDeleteTextures(1, &p.texture); });
   pictures_.Clear();
+  for (GLuint texture : retired_) glDeleteTextures(1, &texture);
+  retired_.clear();
   if (samplers_[0]) glDeleteSamplers(2, samplers_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   for (GLuint program : programs_)
     if (program) glDeleteProgram(program);
-  if (snapshot_fbo_) glDeleteFramebuffers(1, &snapshot_fbo_);
-  if (snapshot_colour_) glDeleteTextures(1, &snapshot_colour_);
+  ReleaseSnapshotFramebuffer();
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   for (GLuint& program : programs_) program = 0;
   vao_ = vbo_ = ibo_ = 0;
   samplers_[0] = samplers_[1] = 0;
-  snapshot_fbo_ = snapshot_colour_ = 0;
   width_ = height_ = 0;
 }
 
@@ -789,3 +824,5 @@ void RedrawWindowSurface() {
 WindowSurfaceFrames WindowSurfaceFrameCounts() {
   return OpenSurface() ? OpenSurface()->Frames() : WindowSurfaceFrames{};
 }
+
+int64_t WindowSurfacePictureBytes() { return OpenSurface() ? OpenSurface()->PictureBytes() : 0; }

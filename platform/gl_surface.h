@@ -14,6 +14,9 @@ struct WindowSurfaceFrames {
 };
 WindowSurfaceFrames WindowSurfaceFrameCounts();
 
+// The bytes of pixels the open surface's pictures take in their textures (4 a pixel); 0 without a surface.
+int64_t WindowSurfacePictureBytes();
+
 // The window's contents were lost (exposed, restored, resized): the surface draws and shows the next
 // frame even when it is the same as the last one. Also what a measurement of drawing calls for.
 void RedrawWindowSurface();

@@ -10,6 +10,7 @@
 #include "gui/graphic.h"
 #include "platform/png_writer.h"
 #include "gui/text.h"
+#include "gui/typeface.h"
 #include "gui/typeface_file.h"
 #include "platform/surface.h"
 #include "platform/testing/recording_surface.h"
@@ -186,6 +187,51 @@ TEST_F(RealSurface, NamesWithAccentedLettersShowEveryLetter) {
       pen += static_cast<float>(g->outlay_width + KerningAmount(*face, int64_t{name[i]} * 65536 + next));
     }
   }
+}
+
+// Letters seen from behind are drawn from the atlas's flipped copy, made when the typeface loads and
+// held by its texture alone: turned about the vertical axis, a line shows the same letters mirrored,
+// upright, row for row as much ink as the line seen from the front.
+TEST_F(RealSurface, TextSeenFromBehindShowsTheSameLettersMirrored) {
+  DrawingSurface& surface = CurrentSurface();
+  surface.Clear(0x00301008);
+  Typeface* face = LoadTypefaceFile(1, std::string(QV_SOURCE_DIR) + "/Resources/Interface/Salsa28.tf");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->glyphs->flipped, 0);
+  SetTypefaceColor(1, 0xFFFFFF);
+  // Letters whose rows differ from top to bottom, so that an upside-down copy would show.
+  const std::u16string_view text = u"TTLL";
+  const int top = 40, width = static_cast<int>(MeasureTextWidth(1, text, 1)), front = 20, back = 460;
+  ASSERT_LT(front + width, back - width);
+  DrawText(1, static_cast<float>(front), static_cast<float>(top), text, 255, -65535, -65535.0f, -65535.0f);
+  SetTypefaceRotation(1, 0, 180, 0);
+  DrawText(1, static_cast<float>(back), static_cast<float>(top), text, 255, -65535, -65535.0f, -65535.0f);
+  surface.Present();
+  ASSERT_TRUE(surface.ReadFrame(frame_, width_, height_));
+
+  // White pixels per row, of the front line (left of the middle) and of the mirrored one (right of it).
+  int front_ink = 0, back_ink = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    int front_row = 0, back_row = 0;
+    for (int x = 0; x < kWidth / 2; ++x) front_row += IsWhite(At(x, y));
+    for (int x = kWidth / 2; x < kWidth; ++x) back_row += IsWhite(At(x, y));
+    EXPECT_NEAR(back_row, front_row, 2 + front_row / 10) << "row " << y;
+    front_ink += front_row;
+    back_ink += back_row;
+  }
+  EXPECT_GT(front_ink, 200);
+  EXPECT_NEAR(back_ink, front_ink, front_ink / 20);
+  // Mirrored: the first letter (a T, whose bar is its top row) lies at the right end of the line.
+  int bar_top = -1;
+  for (int y = 0; y < kHeight && bar_top < 0; ++y)
+    for (int x = back - 8; x < back && bar_top < 0; ++x)
+      if (IsWhite(At(x, y))) bar_top = y;
+  int front_bar_top = -1;
+  for (int y = 0; y < kHeight && front_bar_top < 0; ++y)
+    for (int x = front; x < front + 8 && front_bar_top < 0; ++x)
+      if (IsWhite(At(x, y))) front_bar_top = y;
+  EXPECT_GE(front_bar_top, top);
+  EXPECT_NEAR(bar_top, front_bar_top, 1);
 }
 
 }  // namespace

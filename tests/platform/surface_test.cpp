@@ -377,6 +377,39 @@ TEST_F(SurfaceTest, NearestAndBilinearFiltering) {
   ExpectNear(At(0, 11), {0, 0, 0}, 0, "bilinear, edge texel");
 }
 
+// A picture's pixels live in its texture alone outside a lock: what a rewrite left there is what a
+// later lock reads, a copy takes and a draw shows, and an unlock without a lock changes nothing.
+TEST_F(SurfaceTest, ARewrittenPictureIsReadCopiedAndDrawnAsRewritten) {
+  Picture p = Solid(2, 1, 255, 0, 0, 255);
+  ASSERT_NE(p, 0);
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(p, rows));
+  const uint8_t blue[4] = {0, 0, 255, 255};
+  std::copy(blue, blue + 4, rows.pixels);  // the left pixel
+  S().UnlockPicture(p);
+  S().UnlockPicture(p);  // again, without a lock
+  Picture copy = S().DuplicatePicture(p);
+  ASSERT_NE(copy, 0);
+  S().UnlockPicture(copy);  // never locked
+  for (Picture picture : {p, copy}) {
+    SCOPED_TRACE(picture == p ? "the picture" : "its copy");
+    ASSERT_TRUE(S().LockPicture(picture, rows));
+    EXPECT_EQ(std::vector<uint8_t>(rows.pixels, rows.pixels + 8),
+              (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+    S().UnlockPicture(picture);
+  }
+  S().Clear(0);
+  S().SetPictureSize(p, 40, 20);
+  S().DrawPicture(p, 0, 0);
+  S().SetPictureSize(copy, 40, 20);
+  S().DrawPicture(copy, 0, 40);
+  Frame();
+  for (int y : {10, 50}) {
+    ExpectNear(At(10, y), {0, 0, 255}, 0, "left half, rewritten, at y " + std::to_string(y));
+    ExpectNear(At(30, y), {255, 0, 0}, 0, "right half, as loaded, at y " + std::to_string(y));
+  }
+}
+
 TEST_F(SurfaceTest, PictureFormatsAndAlpha) {
   // Only a picture without an alpha channel has black made transparent.
   std::vector<uint8_t> rgba = {0, 0, 0, 255, 10, 0, 0, 255, 0, 0, 0, 77, 255, 255, 255, 0};

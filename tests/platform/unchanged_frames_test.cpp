@@ -218,6 +218,32 @@ TEST_F(UnchangedFramesTest, ScreenshotsStayTheFrameOnScreenWhenItsPicturesChange
   EXPECT_EQ(Screenshot(), OnScreen());
 }
 
+// A picture freed while its frame is on screen is still in that frame's screenshot, also when pictures
+// loaded after it could take its place; once the next frame is shown, screenshots follow that one.
+TEST_F(UnchangedFramesTest, ScreenshotsKeepAFreedPictureUntilItsFrameIsReplaced) {
+  DrawScene();
+  S().Present();
+  const std::vector<uint8_t> shown = OnScreen();
+  S().FreePicture(red_);
+  const Picture blue = Solid(4, 4, 0, 0, 255, 255);
+  EXPECT_EQ(Screenshot(), shown);
+  S().Clear(0x102030);
+  S().SetPictureSize(blue, 50, 40);
+  S().DrawPicture(blue, 0, 0);
+  S().SetPictureSize(green_, 30, 30);
+  S().DrawPicture(green_, 60, 60);
+  S().Present();
+  const std::vector<uint8_t> next = OnScreen();
+  EXPECT_NE(next, shown);
+  S().FreePicture(blue);
+  S().FreePicture(green_);
+  Solid(4, 4, 255, 255, 0, 255);
+  EXPECT_EQ(Screenshot(), next);
+  S().Clear(0);
+  S().Present();
+  EXPECT_EQ(Screenshot(), OnScreen());
+}
+
 TEST_F(UnchangedFramesTest, AFrameWhosePicturesChangeWhileDrawnIsShownAsDrawn) {
   Picture p = Solid(2, 2, 255, 0, 0, 255);
   S().Clear(0);
@@ -232,6 +258,38 @@ TEST_F(UnchangedFramesTest, AFrameWhosePicturesChangeWhileDrawnIsShownAsDrawn) {
   std::vector<uint8_t> screen = OnScreen();
   EXPECT_EQ(screen[(size_t(10) * kSize + 10) * 3], 255) << "red, drawn before the rewrite";
   EXPECT_EQ(screen[(size_t(10) * kSize + 50) * 3 + 2], 255) << "blue, drawn after it";
+  EXPECT_EQ(Screenshot(), screen);
+}
+
+// The screenshot's copy of a frame is made when asked for and given up when the frame leaves the screen;
+// one made again later, for a picture rewritten while the next frame is drawn, keeps that frame intact.
+TEST_F(UnchangedFramesTest, AFrameRewrittenWhileDrawnAfterAnEarlierScreenshotIsShownAsDrawn) {
+  Picture p = Solid(2, 2, 255, 0, 0, 255);
+  S().SetPictureSize(p, 20, 20);
+  S().Clear(0);
+  S().DrawPicture(p, 0, 0);
+  S().Present();
+  EXPECT_EQ(Screenshot(), OnScreen());
+  // The next frame leaves the copy behind; the picture is rewritten while the one after it is drawn.
+  S().Clear(0);
+  S().DrawPicture(p, 40, 0);
+  S().Present();
+  S().Clear(0);
+  S().DrawPicture(p, 80, 0);
+  PictureRows rows;
+  ASSERT_TRUE(S().LockPicture(p, rows));
+  for (int i = 0; i < 4; ++i) rows.pixels[i * 4] = 0, rows.pixels[i * 4 + 2] = 255;
+  S().UnlockPicture(p);
+  S().DrawPicture(p, 80, 40);
+  S().Present();
+  std::vector<uint8_t> screen = OnScreen();
+  auto at = [&](int x, int y) {
+    const uint8_t* pixel = &screen[(size_t(y) * kSize + size_t(x)) * 3];
+    return std::vector<uint8_t>(pixel, pixel + 3);
+  };
+  EXPECT_EQ(at(90, 10), (std::vector<uint8_t>{255, 0, 0})) << "drawn before the rewrite";
+  EXPECT_EQ(at(90, 50), (std::vector<uint8_t>{0, 0, 255})) << "drawn after it";
+  EXPECT_EQ(at(50, 10), (std::vector<uint8_t>{0, 0, 0})) << "the frame before is gone";
   EXPECT_EQ(Screenshot(), screen);
 }
 
