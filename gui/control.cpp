@@ -19,6 +19,12 @@ Control* FindIn(const ControlContainer* container, int64_t number) {
   return nullptr;
 }
 
+// The control an item belongs to, or the one whose children hold a control; nullptr at the top.
+const Control* Parent(const Control& control) {
+  if (control.owner != nullptr) return control.owner;
+  return control.container != nullptr ? control.container->owner : nullptr;
+}
+
 }  // namespace
 
 // Never destroyed: the records hold scripts, and the program's end must not free them after the
@@ -69,10 +75,20 @@ Control* FindControlInList(int64_t number, const ControlContainer* container) {
 }
 
 bool ControlDisabled(const Control& control) {
-  for (const Control* c = &control; c != nullptr;) {
+  for (const Control* c = &control; c != nullptr; c = Parent(*c))
     if (c->disabled != 0) return true;
-    c = c->owner ? c->owner : (c->container ? c->container->owner : nullptr);
-  }
+  return false;
+}
+
+bool ControlShown(const Control& control) {
+  for (const Control* c = &control; c != nullptr; c = Parent(*c))
+    if (c->hidden != 0) return false;
+  return true;
+}
+
+bool ControlWithin(const Control& control, const Control& ancestor) {
+  for (const Control* c = &control; c != nullptr; c = Parent(*c))
+    if (c == &ancestor) return true;
   return false;
 }
 

@@ -84,6 +84,10 @@ int64_t ItemCount(int64_t number);
 int64_t ItemIndexOf(const Control& control);
 // Whether the control or one of its ancestors (owners and parents) was disabled by an explicit call.
 bool ControlDisabled(const Control& control);
+// Whether neither the control nor any of its ancestors (owners and parents) is hidden.
+bool ControlShown(const Control& control);
+// Whether `control` is `ancestor` itself or sits inside it, through parents and owners.
+bool ControlWithin(const Control& control, const Control& ancestor);
 
 // Counts for tests: controls and items alive in the registry.
 size_t ControlCount();

@@ -171,7 +171,14 @@ void SetControlHidden(int64_t number, int64_t hidden) {
   Control* control = GetControl(number);
   if (control == nullptr) return;
   control->hidden = hidden != 0 ? 1 : 0;
-  if (control->hidden == 0) FireControlEvent(*control, control->type->visible);
+  if (control->hidden == 0) {
+    FireControlEvent(*control, control->type->visible);
+    return;
+  }
+  // The player can no longer see a text edited in this control or anywhere inside it: its editing
+  // ends as the application ends it, or typing would change what goes out or is saved unseen.
+  const Control* edited = CurrentInput().EditedControl;
+  if (edited != nullptr && ControlWithin(*edited, *control)) SetActiveControl(-1);
 }
 
 void SetControlVisible(int64_t number, int64_t visible) { SetControlHidden(number, 1 - visible); }

@@ -51,7 +51,8 @@ std::u16string EventName();
 void BindKey(int64_t key, int64_t number, std::u16string_view name);
 
 // ---- States ------------------------------------------------------------------------------------
-// Hidden = hidden; showing applies the Visible state again (also when already shown).
+// Hidden = hidden; showing applies the Visible state again (also when already shown). Hiding the
+// edited control, or a control it sits in, ends the editing as SetActiveControl(-1) does.
 void SetControlHidden(int64_t number, int64_t hidden);
 void SetControlVisible(int64_t number, int64_t visible);
 // -1: every top-level control. Disabling applies the Disable state and passes down to children and

@@ -39,6 +39,15 @@ void ReadCursor(const WindowEvent& event, InputState& input) {
   input.CursorY = y;
 }
 
+// The edited text, for a keystroke to change: only while its control is shown. Hiding ends editing,
+// but a script may have started it in a control already hidden (made active inside a hidden window);
+// that editing ends here, its Visible state applied, and the keystroke goes nowhere.
+VariableSlot* ShownEditedTextSlot() {
+  const Control* edited = CurrentInput().EditedControl;
+  if (edited != nullptr && !ControlShown(*edited)) SetActiveControl(-1);
+  return EditedTextSlot();
+}
+
 std::u16string Clipboard() {
   auto clipboard = CurrentGuiInputServices().clipboard_text;
   return clipboard ? clipboard() : std::u16string();
@@ -51,7 +60,7 @@ void PressKey(const WindowEvent& event, InputState& input) {
     if (binding.control != nullptr && binding.event != nullptr) FireControlEvent(*binding.control, *binding.event);
   }
   // Looked up after the bound event, whose effect may have ended or moved the editing.
-  if (VariableSlot* edited = EditedTextSlot())
+  if (VariableSlot* edited = ShownEditedTextSlot())
     EditWithKey(edited->text, input.TextCursor, event.key, event.control, Clipboard);
 }
 
@@ -107,7 +116,7 @@ int64_t HandleWindowEvent(const WindowEvent& event) {
       input.InputFlags |= kInputMouseDown | kInputMouseDoubleClick;
       break;
     case kWindowCharacter:
-      if (VariableSlot* edited = EditedTextSlot()) TypeCharacter(edited->text, input.TextCursor, event.character);
+      if (VariableSlot* edited = ShownEditedTextSlot()) TypeCharacter(edited->text, input.TextCursor, event.character);
       break;
     case kWindowKeyDown:
       PressKey(event, input);

@@ -1,7 +1,8 @@
 // The input pass: one per window event, and one more when none is pending, so hovering and a held
 // button advance at least once a frame. It turns the event into the input state, fires the events
-// bound to keys, edits the text of the edited control, runs the control dispatch, and leaves the named
-// events it fired in the queue for the application.
+// bound to keys, edits the text of the edited control while that control is shown (editing left on
+// one that is not ends instead), runs the control dispatch, and leaves the named events it fired in
+// the queue for the application.
 //
 // Call flow: HandleWindowEvent { clear the queue -> flags, cursor -> by event: mouse bits, wheel,
 // repeat time | typed character -> edited text | key -> bound event, then editing keys -> held-button

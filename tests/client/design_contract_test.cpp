@@ -334,6 +334,8 @@ TEST_F(ShippedDesign, EveryGraphicTypefaceAndSoundItNamesIsDefined) {
 }
 
 TEST_F(ShippedDesign, AnInputStartsEditingWhenItIsMadeTheActiveControl) {
+  // The chat input, in its window shown as the lobby shows it: a hidden field takes no typing.
+  SetControlHidden(37, 0);
   SetActiveControl(39);
   ASSERT_NE(CurrentInput().EditedControl, nullptr);
   EXPECT_EQ(CurrentInput().EditedControl->number, 39);

@@ -1,8 +1,9 @@
 // Text editing through the input pass: a control starts editing its String variable from a script,
 // typed characters and keys edit that variable itself, the clipboard goes in once, and editing ends or
-// moves as the scripts say.
+// moves as the scripts say; hiding a field, or a window it sits in, ends its editing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "gui/control.h"
@@ -181,6 +182,164 @@ TEST_F(TextInput, ACursorLeftOutsideTheTextByAScriptIsTakenBackIntoIt) {
   TypeText(u"x");
   EXPECT_EQ(Var(1, "Text"), "x");
   EXPECT_EQ(CurrentInput().TextCursor, 1);
+}
+
+// Window 1 holds group 2 with field 3 and list 4 (whose row edits the list's text), and button 5;
+// window 6 holds field 7. A field and a row show "Act" while active and "Shown" in their Visible state.
+constexpr const char* kWindowsDesign = R"xml(<Controls>
+  <ControlType Name="Window" Parameters="X.i, Y.i">
+    <Content Type="Controls" X="X" Y="Y" />
+  </ControlType>
+  <ControlType Name="Field" Parameters="X.i, Y.i, Text.s">
+    <Design Name="Shown" />
+    <Design Name="Act" />
+    <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
+    <EventArea X="X" Y="Y" Width="100" Height="20">
+      <Event Type="MouseDown" Effect="Edit" />
+    </EventArea>
+    <Visible Design="Shown" />
+    <Active Design="Act" Effect="Edit" />
+  </ControlType>
+  <ControlType Name="Button" Parameters="X.i, Y.i">
+    <EventArea X="X" Y="Y" Width="50" Height="20">
+      <Event Type="MouseDown" />
+      <Event Type="MouseClick" Name="Send" />
+    </EventArea>
+  </ControlType>
+  <ControlType Name="List" Parameters="X.i, Y.i, Text.s">
+    <Content Type="Items" X="X" Y="Y" Parameters="Label.s">
+      <Design Name="Shown" />
+      <Design Name="Act" />
+      <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
+      <Visible Design="Shown" />
+      <Active Design="Act" Effect="Edit" />
+    </Content>
+  </ControlType>
+</Controls>)xml";
+
+class HiddenField : public TextInput {
+ protected:
+  void BuildWindows() {
+    FreeControl(1);
+    FreeControl(6);
+    CreateControl(1, u"Window", u"0, 0");
+    PushContext(1, -1);
+    CreateControl(2, u"Window", u"10, 10");
+    PushContext(2, -1);
+    CreateControl(3, u"Field", u"0, 0, 'mail'");
+    CreateControl(4, u"List", u"0, 30, 'list'");
+    AddItem(4, -1, u"'row'");
+    PopContext();
+    CreateControl(5, u"Button", u"0, 100");
+    PopContext();
+    CreateControl(6, u"Window", u"300, 0");
+    PushContext(6, -1);
+    CreateControl(7, u"Field", u"0, 0, 'other'");
+    PopContext();
+  }
+  // Every way a keystroke edits: characters, Ctrl+V (with its character 22), Backspace, Delete.
+  void TypeAndPaste() {
+    clipboard = u"PASTE";
+    TypeText(u"zz");
+    Key(kKeyV, true);
+    Type(22);
+    Key(kKeyBackspace);
+    Key(kKeyHome);
+    Key(kKeyDelete);
+  }
+  static std::u16string DesignOf(const Control* control) {
+    return control != nullptr && control->design != nullptr ? control->design->name : u"(none)";
+  }
+};
+
+TEST_F(HiddenField, NothingTypedOrPastedReachesAFieldOnceItOrAWindowAroundItIsHidden) {
+  using Step = std::function<void()>;
+  const Step activate_field = [] { SetActiveControl(3); };
+  const Step activate_row = [] { SetActiveControl(GetItem(4, 0)->number); };
+  const Step click_field = [this] {
+    Move(20, 20);
+    Press(20, 20);
+    Release(20, 20);
+  };
+  const Step hide_window = [] { SetControlHidden(1, 1); };
+  // The application's reaction to the button's event hides the window, as a login reply hides its form.
+  const auto react = [](const FiredList& fired) {
+    EXPECT_EQ(fired, FiredList{F(5, "Send")});
+    for (const Fired& event : fired)
+      if (event == F(5, "Send")) SetControlHidden(1, 1);
+  };
+  const Step bound_key_reaction = [this, react] {
+    BindKey(13, 5, u"Send");
+    react(Key(13));
+  };
+  const Step click_reaction = [this, react] {
+    Move(10, 110);
+    Press(10, 110);
+    react(Release(10, 110));
+  };
+  struct Case {
+    const char* name;
+    Step start;
+    Step hide;
+    int64_t text_of;  // the control whose Text is edited
+    bool hidden_first = false;  // editing starts after the hiding
+  };
+  const Case cases[] = {
+      {"the window is hidden", activate_field, hide_window, 3},
+      {"the group between is hidden", activate_field, [] { SetControlHidden(2, 1); }, 3},
+      {"the field itself is hidden", activate_field, [] { SetControlHidden(3, 1); }, 3},
+      {"a click started the editing", click_field, hide_window, 3},
+      {"a reaction to a bound key hides the window", activate_field, bound_key_reaction, 3},
+      {"a reaction to a click hides the window", activate_field, click_reaction, 3},
+      {"a row's window is hidden", activate_row, hide_window, 4},
+      {"a row's list is hidden", activate_row, [] { SetControlHidden(4, 1); }, 4},
+      {"made active inside a hidden window", activate_field, hide_window, 3, true},
+      {"a row made active inside a hidden window", activate_row, hide_window, 4, true},
+  };
+  ASSERT_EQ(LoadText(kWindowsDesign), 1) << Report();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildWindows();
+    std::string text = Var(c.text_of, "Text");
+    if (c.hidden_first) {
+      c.hide();
+      c.start();
+    } else {
+      c.start();
+      TypeText(u"x");
+      ASSERT_EQ(Var(c.text_of, "Text"), text + "x");
+      text += "x";
+      const Control* edited = CurrentInput().EditedControl;
+      c.hide();
+      // Ended at once, the way the application ends it: the Visible state applied.
+      EXPECT_EQ(CurrentInput().EditedControl, nullptr);
+      EXPECT_EQ(DesignOf(edited), u"Shown");
+    }
+    const Control* edited = CurrentInput().EditedControl;
+    TypeAndPaste();
+    EXPECT_EQ(Var(c.text_of, "Text"), text);
+    EXPECT_EQ(CurrentInput().EditedControl, nullptr);
+    if (c.hidden_first) {
+      EXPECT_EQ(DesignOf(edited), u"Shown");
+    }
+    // Shown again, the field is no longer edited: it takes nothing until the player picks it again.
+    for (int64_t number : {1, 2, 3, 4}) SetControlHidden(number, 0);
+    TypeAndPaste();
+    EXPECT_EQ(Var(c.text_of, "Text"), text);
+  }
+}
+
+TEST_F(HiddenField, HidingWhatDoesNotHoldTheFieldLeavesItsEditingAlone) {
+  ASSERT_EQ(LoadText(kWindowsDesign), 1) << Report();
+  BuildWindows();
+  SetActiveControl(3);
+  // Another window, a sibling in the same group, a control inside that sibling, the button.
+  for (int64_t number : {int64_t{6}, int64_t{7}, int64_t{4}, GetItem(4, 0)->number, int64_t{5}}) SetControlHidden(number, 1);
+  TypeText(u"x");
+  clipboard = u"Y";
+  Key(kKeyV, true);
+  EXPECT_EQ(Var(3, "Text"), "mailxY");
+  EXPECT_EQ(CurrentInput().EditedControl, GetControl(3));
 }
 
 }  // namespace
