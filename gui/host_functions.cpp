@@ -106,6 +106,8 @@ int64_t StartEditIS(const ScriptNode* node) {
   if (slot < 0) return 0;
   input.EditedControl = control;
   input.EditedSlot = slot;
+  // The current control is the one being walked or made active: seen until a walk misses it.
+  input.EditedReached = true;
   const VariableSlot* text = EditedTextSlot();
   input.TextCursor = text != nullptr ? static_cast<int64_t>(text->text.size()) : 0;
   return 0;

@@ -142,6 +142,8 @@ int64_t DispatchControlInput(ControlContainer* container, int64_t ox, int64_t oy
       if (VariableSlot* item = FrameSlot(frame, type.item_slot); item && item->type == ValueType::Integer)
         item->value.integer = static_cast<int64_t>(k);
     if (!TypeConditionHolds(type, frame)) continue;
+    // Past every condition above it and its own: c is drawn, and the player can see a text edited in it.
+    if (&c == CurrentInput().EditedControl) CurrentInput().EditedReached = true;
 
     if (type.content_condition == nullptr || EvaluateInteger(type.content_condition, frame) == 1) {
       const int64_t cx = AddOffset(ox, EvaluateInteger(type.content_x, frame));

@@ -131,7 +131,12 @@ int64_t HandleWindowEvent(const WindowEvent& event) {
     input.RepeatDue += kPushRepeatIntervalMs;
   }
 
+  input.EditedReached = false;
   DispatchControlInput(nullptr, 0, 0, 0, 0);
+  // A field the walk did not come to is not drawn (a panel's page left for another, a condition that
+  // no longer holds): its editing ends, as hiding it would end it, before a later keystroke could
+  // change it unseen.
+  if (input.EditedControl != nullptr && !input.EditedReached) SetActiveControl(-1);
 
   if (input.InputFlags & kInputMouseUp) input.Pressed = PressedArea{};
   return RewindEventQueue();

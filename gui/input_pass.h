@@ -6,7 +6,8 @@
 //
 // Call flow: HandleWindowEvent { clear the queue -> flags, cursor -> by event: mouse bits, wheel,
 // repeat time | typed character -> edited text | key -> bound event, then editing keys -> held-button
-// repeat -> DispatchControlInput(root) -> release clears the pressed area -> rewind the queue }.
+// repeat -> DispatchControlInput(root) -> editing ends on a field the walk did not reach -> release
+// clears the pressed area -> rewind the queue }.
 #pragma once
 
 #include <cstdint>

@@ -51,6 +51,10 @@ struct InputState {
   Control* EditedControl = nullptr;
   int64_t EditedSlot = 0;   // slot of the edited String variable in the edited control's frame
   int64_t TextCursor = 0;   // in UTF-16 units, 0 before the first
+  // Whether the control dispatch walking the trees has come to the edited control since editing
+  // started or the walk began: a control the walk does not reach (on a page of a panel that is not
+  // chosen, under a condition that fails) is not drawn either.
+  bool EditedReached = false;
   Control* CurrentControl = nullptr;  // whose scripts run now
   // The origin the drawing last gave a control (ParentX, ParentY).
   int64_t DrawOriginX = 0, DrawOriginY = 0;

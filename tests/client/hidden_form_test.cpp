@@ -1,6 +1,7 @@
 // The online window's fields on the built interface, edited through real clicks and keystrokes while a
-// reaction of the client hides the window (the lobby opening after the login reply, the settings icon):
-// what the player types and pastes afterwards never reaches the hidden field.
+// reaction of the client hides the window (the lobby opening after the login reply, the settings icon)
+// or the player turns to the window's other page: what the player types and pastes afterwards never
+// reaches the field out of sight.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,12 +27,14 @@ namespace {
 
 class HiddenForm;
 
-// One way a reaction hides the online window while a field of the given page is edited.
+// One way a reaction hides the online window, or the page of it, while a field of the given page is
+// edited.
 struct HidingReaction {
   const char* name;
   int page;
   int64_t field;
   void (*hide)(HiddenForm& test);
+  bool window_stays = false;  // only the field's page leaves the view
 };
 
 void PrintTo(const HidingReaction& reaction, std::ostream* out) { *out << reaction.name; }
@@ -100,6 +103,7 @@ const HidingReaction kReactions[] = {
        const int x = static_cast<int>(ReadNumber(kSettingsIcon, u"X"));
        EXPECT_EQ(t.Click(x + 17, 12), std::vector<std::string>{"93 Click"});
      }},
+    {"TheRegistrationTabLeavesTheLoginPage", 0, kLoginName, [](HiddenForm& t) { t.ClickPageTab(1); }, true},
 };
 
 TEST_P(HiddenForm, AFieldBeingEditedTakesNothingOnceAReactionHidesItsWindow) {
@@ -118,7 +122,10 @@ TEST_P(HiddenForm, AFieldBeingEditedTakesNothingOnceAReactionHidesItsWindow) {
   ASSERT_TRUE(text.ends_with("ann@example.orgpasted")) << text;
 
   c.hide(*this);
-  ASSERT_FALSE(Shown(kOnlineWindow));
+  ASSERT_EQ(Shown(kOnlineWindow), c.window_stays);
+  if (c.window_stays) {
+    ASSERT_NE(ReadNumber(kOnlinePages, u"State"), c.page);
+  }
   Type(u"zz");
   Key(kKeyV, true);
   Type(u"\x16");

@@ -342,4 +342,88 @@ TEST_F(HiddenField, HidingWhatDoesNotHoldTheFieldLeavesItsEditingAlone) {
   EXPECT_EQ(CurrentInput().EditedControl, GetControl(3));
 }
 
+
+// Panel 1 shows one page at a time, the page whose tab was pressed last: page 0 holds field 2, page 1
+// field 3. Window 4 is drawn only while its Open is 1 and holds field 5. A field shows "Act" while
+// active and "Shown" in its Visible state.
+constexpr const char* kPagesDesign = R"xml(<Controls>
+  <ControlType Name="Panel" Parameters="X.i" Variables="State.i = 0">
+    <Content Type="Items" Parameters="Label.s">
+      <Content Type="Controls" X="0" Y="30" Condition="Item == State" />
+      <Effect Name="Pick"><Change Term="State = Item" /></Effect>
+      <EventArea X="Item * 100" Y="0" Width="100" Height="30">
+        <Event Type="MouseDown" Effect="Pick" />
+      </EventArea>
+    </Content>
+  </ControlType>
+  <ControlType Name="Window" Parameters="X.i" Variables="Open.i = 1">
+    <Condition Term="Open" />
+    <Content Type="Controls" X="300" Y="0" />
+  </ControlType>
+  <ControlType Name="Field" Parameters="X.i, Y.i, Text.s">
+    <Design Name="Shown" />
+    <Design Name="Act" />
+    <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
+    <EventArea X="X" Y="Y" Width="100" Height="20">
+      <Event Type="MouseDown" Effect="Edit" />
+    </EventArea>
+    <Visible Design="Shown" />
+    <Active Design="Act" Effect="Edit" />
+  </ControlType>
+</Controls>)xml";
+
+// A field that no control is hiding can still be out of sight: on a page of a panel that the player
+// has left for another, or in a window whose own condition no longer holds. Nothing draws it, so
+// nothing typed may change it, and its editing ends as hiding would end it.
+TEST_F(HiddenField, AFieldThatIsNoLongerDrawnTakesNothingTypedOrPasted) {
+  ASSERT_EQ(LoadText(kPagesDesign), 1) << Report();
+  CreateControl(1, u"Panel", u"0");
+  AddItem(1, -1, u"'login'");
+  AddItem(1, -1, u"'register'");
+  PushContext(1, 0);
+  CreateControl(2, u"Field", u"0, 0, 'name'");
+  PopContext();
+  PushContext(1, 1);
+  CreateControl(3, u"Field", u"0, 0, 'mail'");
+  PopContext();
+  CreateControl(4, u"Window", u"0");
+  PushContext(4, -1);
+  CreateControl(5, u"Field", u"0, 0, 'note'");
+  PopContext();
+
+  // The name field on the first page, clicked and typed into.
+  Move(10, 40);
+  Press(10, 40);
+  Release(10, 40);
+  TypeText(u"x");
+  ASSERT_EQ(Var(2, "Text"), "namex");
+  // The second page's tab: the first page and its field are no longer drawn.
+  Move(150, 10);
+  Press(150, 10);
+  Release(150, 10);
+  EXPECT_EQ(CurrentInput().EditedControl, nullptr);
+  EXPECT_EQ(DesignOf(GetControl(2)), u"Shown");
+  TypeAndPaste();
+  EXPECT_EQ(Var(2, "Text"), "namex");
+  EXPECT_EQ(Var(3, "Text"), "mail");
+  // The field of the page on view takes typing as before.
+  Move(10, 40);
+  Press(10, 40);
+  Release(10, 40);
+  TypeText(u"y");
+  EXPECT_EQ(Var(3, "Text"), "maily");
+
+  // A window that its condition keeps from being drawn.
+  SetActiveControl(5);
+  Idle();
+  TypeText(u"z");
+  ASSERT_EQ(Var(5, "Text"), "notez");
+  SetControlVariable(4, u"Open", u"0");
+  Idle();
+  EXPECT_EQ(CurrentInput().EditedControl, nullptr);
+  TypeAndPaste();
+  EXPECT_EQ(Var(5, "Text"), "notez");
+  EXPECT_EQ(Var(3, "Text"), "maily");
+}
+
 }  // namespace
