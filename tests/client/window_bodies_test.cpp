@@ -73,6 +73,10 @@ void FillLobby(bool with_text) {
 void NoWait(int64_t) {}
 void NoMouse(int& x, int& y) { x = y = -1; }
 
+struct Rectangle {
+  int left, top, right, bottom;
+};
+
 class WindowBodies : public ::testing::Test {
  public:
   FakeClock clock;
@@ -81,6 +85,49 @@ class WindowBodies : public ::testing::Test {
   ScopedSoundService installed_sound{sound};
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
+  // The display and the configuration folder outlive TearDown, which closes the program's window.
+  PrivateDisplay own_display;
+  ScopedEnvironment use_display{"DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str()};
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+  LoadingTimer saved_timer = CurrentLoadingTimer();
+  GuiInputServices saved_input;
+  bool started = false;
+
+  // The program at 1600 × 900 in English, its resources loaded and its interface built, the pointer
+  // resting outside its window so that nothing is hovered.
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
+    fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
+    std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
+        << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
+    std::string program_path = QV_PROGRAM_PATH;
+    SetProgramFolder(dirname(program_path.data()));
+    clock.now = 1000000;
+    ClientSteps() = DefaultClientSteps();
+    ClientSteps().set_up_runtime = nullptr;
+    CurrentLoadingTimer().sleep = NoWait;
+    ClearScriptFunctions();
+    started = true;
+    StartClient();
+    ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
+    saved_input = CurrentGuiInputServices();
+    GuiInputServices input = saved_input;
+    input.mouse_position = NoMouse;
+    CurrentGuiInputServices() = input;
+  }
+  void TearDown() override {
+    if (!started) return;
+    CurrentGuiInputServices() = saved_input;
+    CurrentLoadingTimer() = saved_timer;
+    FreeDesign();
+    CloseWindowSurface();
+    CloseMainWindow();
+    ClearScriptFunctions();
+    ClientSteps() = DefaultClientSteps();
+    SetProgramFolder("");
+  }
 
   // Passes of the main loop, each 50 ms of the clock later than the one before.
   void Frames(int count) {
@@ -91,6 +138,7 @@ class WindowBodies : public ::testing::Test {
     }
   }
 
+  // The frame on screen once everything that moved has come to rest.
   Frame Shot() {
     Frames(20);
     Frame frame;
@@ -98,14 +146,12 @@ class WindowBodies : public ::testing::Test {
     return frame;
   }
 
-  // Pixels of the window (title band and body, without the rounded corners) where the frames with
-  // and without the text behind it differ visibly; and, to show that the text is there at all, how
-  // many pixels differ in the rectangle `beside` the window.
-  struct Rectangle {
-    int left, top, right, bottom;
-  };
+  // Two frames, with the text behind the window and without it. `through`: the pixels of the window
+  // (its 30-pixel title band and its body, without the rounded corners) that differ visibly between
+  // them; `beside`: those of the rectangle `around` the window, to show that the text is there at all.
   void Compare(int64_t window, const std::function<void(bool)>& text_behind, const Rectangle& around,
                int64_t& through, int64_t& beside) {
+    through = beside = 0;
     text_behind(true);
     const Frame with_text = Shot();
     text_behind(false);
@@ -117,8 +163,8 @@ class WindowBodies : public ::testing::Test {
     const int left = std::stoi(Utf16ToUtf8(GetControlVariable(window, u"X"))) - width / 2;
     const int top = std::stoi(Utf16ToUtf8(GetControlVariable(window, u"Y"))) - height / 2 - 30;
     const int right = left + width, bottom = top + height + 30;
+    ASSERT_TRUE(left >= 0 && top >= 0 && right <= with_text.width && bottom <= with_text.height);
     constexpr int kCorner = 8;
-    through = beside = 0;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x) {
         const bool corner = (x < left + kCorner || x >= right - kCorner) && (y < top + kCorner || y >= bottom - kCorner);
@@ -130,41 +176,18 @@ class WindowBodies : public ::testing::Test {
   }
 };
 
-TEST_F(WindowBodies, NoStrokeOfTheLobbysTextComesThroughTheSettingsOrTheValidationWindow) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  PrivateDisplay own_display;
-  ScopedEnvironment use_display("DISPLAY", own_display.name().empty() ? display : own_display.name().c_str());
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
-  std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
-      << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-  std::string program_path = QV_PROGRAM_PATH;
-  SetProgramFolder(dirname(program_path.data()));
-  clock.now = 1000000;
-  ClientSteps() = DefaultClientSteps();
-  ClientSteps().set_up_runtime = nullptr;
-  const LoadingTimer saved_timer = CurrentLoadingTimer();
-  CurrentLoadingTimer().sleep = NoWait;
-  ClearScriptFunctions();
-  StartClient();
-  ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
-  // The pointer rests outside the window, so nothing is hovered.
-  GuiInputServices input = CurrentGuiInputServices();
-  input.mouse_position = NoMouse;
-  ScopedGuiInputServices no_mouse(input);
-
-  // The settings, opened from the top strip over the lobby; beside it, the match list's rows.
+// Both windows in one program: the program's display connection lives as long as the process.
+TEST_F(WindowBodies, NoStrokeOfTheTextBehindTheSettingsOrTheValidationWindowComesThrough) {
+  // The settings, opened from the top strip over the lobby; beside them, the match list's rows.
   ShowLobby();
   int64_t through = 0, beside = 0;
   HandleControlEvent(kSettingsIcon, u"Click");
   Compare(kSettingsWindow, FillLobby, {60, 200, 500, 500}, through, beside);
   EXPECT_GT(beside, 1000) << "the lobby's text shows beside the settings window";
-  EXPECT_EQ(through, 0) << "pixels of the settings window show the text behind it";
+  EXPECT_EQ(through, 0) << "pixels of the settings window show the lobby's text behind it";
   HandleControlEvent(kSettingsWindow, u"Close");
 
-  // The validation, after a registration: over the online window with its texts and the name typed.
+  // The validation after a registration, over the online window with its texts and a typed name.
   for (int64_t window : {kProfileWindow, kPlayerListWindow, kMatchListWindow, kChatWindow}) Hide(window);
   Show(kValidationWindow);
   const auto online_window = [](bool shown) {
@@ -172,17 +195,9 @@ TEST_F(WindowBodies, NoStrokeOfTheLobbysTextComesThroughTheSettingsOrTheValidati
     SetControlHidden(kOnlineWindow, shown ? 0 : 1);
   };
   Compare(kValidationWindow, online_window, {620, 300, 1140, 360}, through, beside);
-  EXPECT_GT(beside, 500) << "the online window's text shows beside the validation window";
-  EXPECT_EQ(through, 0) << "pixels of the validation window show the text behind it";
+  EXPECT_GT(beside, 500) << "the online window shows beside the validation window";
+  EXPECT_EQ(through, 0) << "pixels of the validation window show the online window's text behind it";
   EXPECT_TRUE(report.reports.empty());
-
-  CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
-  CloseWindowSurface();
-  CloseMainWindow();
-  ClearScriptFunctions();
-  ClientSteps() = DefaultClientSteps();
-  SetProgramFolder("");
 }
 
 }  // namespace
