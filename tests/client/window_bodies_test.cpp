@@ -33,11 +33,11 @@
 #include "platform/core/utf.h"
 #include "platform/surface.h"
 #include "platform/testing/fake_sound.h"
-#include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/program_support.h"
 
 namespace {
 
@@ -86,8 +86,7 @@ class WindowBodies : public ::testing::Test {
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
   // The display and the configuration folder outlive TearDown, which closes the program's window.
-  PrivateDisplay own_display;
-  ScopedEnvironment use_display{"DISPLAY", own_display.name().empty() ? std::getenv("DISPLAY") : own_display.name().c_str()};
+  ScopedEnvironment use_display{"DISPLAY", std::getenv("DISPLAY") ? InProcessDisplay() : nullptr};
   TemporaryFolder folder;
   ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
   LoadingTimer saved_timer = CurrentLoadingTimer();
