@@ -367,7 +367,7 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
   EXPECT_GT(frame.Bright(140, 259, 280, 276), 25);
 
   CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
+  FreeLoadedResources();
   CloseWindowSurface();
   CloseMainWindow();
   ClearScriptFunctions();

@@ -192,7 +192,7 @@ TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
 
   HandleControlEvent(164, u"Click");
   CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
+  FreeLoadedResources();
   CloseWindowSurface();
   CloseMainWindow();
   ClearScriptFunctions();

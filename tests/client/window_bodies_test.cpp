@@ -120,7 +120,7 @@ class WindowBodies : public ::testing::Test {
     if (!started) return;
     CurrentGuiInputServices() = saved_input;
     CurrentLoadingTimer() = saved_timer;
-    FreeDesign();
+    FreeLoadedResources();
     CloseWindowSurface();
     CloseMainWindow();
     ClearScriptFunctions();
