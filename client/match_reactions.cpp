@@ -141,14 +141,16 @@ void OnResultLeave(int64_t, const std::u16string&) {
 void OnResultContinue(int64_t, const std::u16string&) {
   if (!Connected()) return;
   // A request that could not be sent leaves nobody to wait for.
-  if (SendNextGameRequest()) {
-    SetText(kDecisionWaitWindow, u"Title", Tr(u"next game"));
-    const Match& match = CurrentMatch();
-    if (match.players[0].kind == kPlayerHuman && match.players[1].kind == kPlayerHuman)
-      Show(kDecisionWaitWindow);
-  }
+  const bool sent = SendNextGameRequest();
+  const Match& match = CurrentMatch();
+  const bool both_human = match.players[0].kind == kPlayerHuman && match.players[1].kind == kPlayerHuman;
   Hide(kResultWindow);
+  // The reset hides the decision window with the other match windows, so the wait is shown after it.
   if (CurrentMatchEngine().reset_match) CurrentMatchEngine().reset_match();
+  if (sent) {
+    SetText(kDecisionWaitWindow, u"Title", Tr(u"next game"));
+    if (both_human) Show(kDecisionWaitWindow);
+  }
 }
 
 void OnHintWindow(int64_t, const std::u16string&) { SlideHintOut(); }

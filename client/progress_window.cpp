@@ -8,7 +8,7 @@
 
 void ShowProgress(int64_t request, std::u16string_view title, std::u16string_view text) {
   SetControlValue(kProgressWindow, request);
-  if (!title.empty()) SetText(kProgressWindow, u"Title", title);
+  if (!title.empty() || request == kProgressNothing) SetText(kProgressWindow, u"Title", title);
   SetText(kProgressText, u"Text", text);
   SetText(kProgressButton, u"Text", Tr(u"cancel"));
   Show(kProgressWindow);

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-// Shows the window waiting for `request`: Title := `title` (kept when empty), Text of 128 := `text`,
-// the button says "cancel".
+// Shows the window waiting for `request`: Title := `title`, Text of 128 := `text`, the button says
+// "cancel". A request that goes on from the one before (the validation after its registration) passes
+// an empty title and keeps the title it had; a notice that waits for nothing (kProgressNothing) always
+// takes its own, so an empty one shows no title left from another use.
 void ShowProgress(int64_t request, std::u16string_view title, std::u16string_view text);
 // Hides the window and forgets what it waited for.
 void HideProgress();

@@ -6,6 +6,7 @@
 #include "client/client_session.h"
 #include "client/interface_access.h"
 #include "client/message_reader.h"
+#include "client/progress_window.h"
 #include "client/server_messages.h"
 #include "game/interface_numbers.h"
 #include "gui/control.h"
@@ -27,10 +28,10 @@ void CloseConnection() {
 
 void GiveUpConnection() {
   CloseConnection();
-  SetControlValue(kProgressWindow, kProgressNothing);
-  SetText(kProgressText, u"Text", Tr(u"connection to server lost"));
+  // Nobody is left to decide: the wait for the other player's decision ends with the connection.
+  Hide(kDecisionWaitWindow);
+  ShowProgress(kProgressNothing, u"", Tr(u"connection to server lost"));
   SetText(kProgressButton, u"Text", Tr(u"ok"));
-  Show(kProgressWindow);
 }
 
 void PollServer() {

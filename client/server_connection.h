@@ -16,8 +16,9 @@ void PollServer();
 // Closes the session's connection (its unfinished frame goes with it) and clears it, showing nothing.
 void CloseConnection();
 
-// Closes the session's connection as CloseConnection does, and shows
-// "connection to server lost" with "ok" in the progress window, which then cancels nothing.
+// Closes the session's connection as CloseConnection does, hides the wait for the other player's
+// decision, and shows "connection to server lost" with "ok" and no title in the progress window, which
+// then cancels nothing.
 void GiveUpConnection();
 
 // Whether the session has a connection.

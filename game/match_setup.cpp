@@ -194,8 +194,10 @@ void ResetMatch() {
   FreeTask(-1);
   ClearMatch(match);
   ScoreMatch(match, 0);
+  // The decision window goes with the match it waited in: left over, it would lie over the lobby.
   for (int64_t window : {kAttackWindow, kOpeningDrawWindow, kSmashWindow, kCardChoiceWindow, kDoubleChanceWindow,
-                         kHintWindow, kMissionWindow, kNinthOfficerWindow, kJoinRequestWindow, kResultWindow})
+                         kHintWindow, kMissionWindow, kNinthOfficerWindow, kJoinRequestWindow, kResultWindow,
+                         kDecisionWaitWindow})
     HideGameControl(window);
 }
 

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
@@ -20,6 +21,7 @@
 #include "game/interface_numbers.h"
 #include "game/match.h"
 #include "gui/control.h"
+#include "gui/control_events.h"
 #include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
@@ -473,5 +475,54 @@ TEST_F(LoginTasks, StartingTheTutorialEndsALoginOnItsWay) {
   EXPECT_FALSE(server.Receive(1000));
   EXPECT_EQ(Session().Connection, 0);
 }
+
+// A notice that waits for nothing shows only its own title, never the login's that used the window
+// before it: the player logs in, then each notice comes up in the lobby.
+struct Notice {
+  std::string name;
+  std::function<void(TestServer&)> raise;
+  std::string text;
+};
+
+class NoticesAfterALogin : public LoginTasks, public ::testing::WithParamInterface<Notice> {};
+
+void PrintTo(const Notice& notice, std::ostream* out) { *out << notice.name; }
+
+TEST_P(NoticesAfterALogin, ShowNoTitleLeftFromTheLogin) {
+  Login(u"anna", u"secret");
+  ASSERT_EQ(Var(kProgressWindow, u"Title"), "Log in");
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Receive());
+  Collect(kLoginTask);
+  server.Send(server_message::LoginAccepted(42, "anna", 3, 1, 600, 5000));
+  ASSERT_TRUE(Until([] { return Shown(kMatchListWindow); }));
+
+  const Notice& notice = GetParam();
+  notice.raise(server);
+  ASSERT_TRUE(Until([&notice] { return Var(kProgressText, u"Text") == notice.text; }));
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Value(kProgressWindow), kProgressNothing);
+  EXPECT_EQ(Var(kProgressWindow, u"Title"), "");
+}
+
+void CreateAMatch() {
+  SetControlHidden(121, 0);
+  HandleControlEvent(124, u"Click");
+}
+
+const Notice kNotices[] = {
+    {"MatchBeingOpened", [](TestServer&) { CreateAMatch(); }, "Opening your match..."},
+    {"MatchCreationRefused",
+     [](TestServer& server) {
+       CreateAMatch();
+       ASSERT_TRUE(server.Receive()) << "the creation request";
+       server.Send(server_message::CreateMatchReply(0, "not enough coins"));
+     },
+     "not enough coins"},
+    {"ConnectionLost", [](TestServer& server) { server.Close(); }, "The connection to the server was lost."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lobby, NoticesAfterALogin, ::testing::ValuesIn(kNotices),
+                         [](const ::testing::TestParamInfo<Notice>& info) { return info.param.name; });
 
 }  // namespace

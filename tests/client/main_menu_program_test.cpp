@@ -320,6 +320,8 @@ void NoWait(int64_t) {}
 TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInterface) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb)";
   const ProgramSurroundings surroundings;
+  // The program runs in this process: on the display that outlives this test.
+  ScopedEnvironment use_display("DISPLAY", InProcessDisplay());
   std::string program_path = QV_PROGRAM_PATH;
   SetProgramFolder(dirname(program_path.data()));
   RecordingReportWindow report;
@@ -365,7 +367,7 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
   EXPECT_GT(frame.Bright(140, 259, 280, 276), 25);
 
   CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
+  FreeLoadedResources();
   CloseWindowSurface();
   CloseMainWindow();
   ClearScriptFunctions();

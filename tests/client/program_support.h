@@ -57,6 +57,12 @@ struct ProgramSurroundings {
   std::string Errors() const { return folder.path() + "/stderr.txt"; }
 };
 
+// The display of the tests that run the program inside this test process: a virtual display of its
+// own (the caller's when none can be started), kept until the process ends. The video system stays
+// connected to the display it first opened a window on, and a display that went would end the process
+// at its next window call, so every such test shows the program on this one.
+const char* InProcessDisplay();
+
 // The program's standard error (in the file at `errors_path`) when it holds a sanitizer's report or an
 // undefined-behaviour check's "runtime error"; "" when it holds neither.
 std::string SanitizerReport(const std::string& errors_path);

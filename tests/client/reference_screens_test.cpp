@@ -31,12 +31,12 @@
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/testing/fake_sound.h"
-#include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/program_support.h"
 #include "tests/client/tutorial_walk.h"
 
 namespace {
@@ -151,8 +151,7 @@ class ReferenceScreens : public ::testing::Test {
 TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  PrivateDisplay own_display;
-  ScopedEnvironment use_display("DISPLAY", own_display.name().empty() ? display : own_display.name().c_str());
+  ScopedEnvironment use_display("DISPLAY", InProcessDisplay());
   TemporaryFolder folder;
   ScopedEnvironment appdata("APPDATA", folder.path().c_str());
   fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
@@ -193,7 +192,7 @@ TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
 
   HandleControlEvent(164, u"Click");
   CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
+  FreeLoadedResources();
   CloseWindowSurface();
   CloseMainWindow();
   ClearScriptFunctions();

@@ -286,7 +286,7 @@ TEST_F(Dealing, ResettingEmptiesTheMatchEndsItsStepsAndHidesItsWindows) {
   Match& match = CurrentMatch();
   match.turn_deadline = 12345;
   match.state = MatchState::WaitForHandCard;
-  Fake().shown = {kCardChoiceWindow, kMissionWindow, kTutorialWindow};
+  Fake().shown = {kCardChoiceWindow, kMissionWindow, kTutorialWindow, kDecisionWaitWindow};
   ResetMatch();
   EXPECT_EQ(CountTasks(-1), 0);
   EXPECT_TRUE(match.cards.empty());
