@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay() : owner_(getpid()) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return;
   std::string fd = std::to_string(pipe_ends[1]);
@@ -30,7 +30,7 @@ PrivateDisplay::PrivateDisplay() {
 }
 
 PrivateDisplay::~PrivateDisplay() {
-  if (pid_ > 0) {
+  if (pid_ > 0 && getpid() == owner_) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }

@@ -10,7 +10,8 @@ class PrivateDisplay {
  public:
   // Starts Xvfb with one 1920 x 1080 screen and waits until it accepts connections.
   PrivateDisplay();
-  // Ends the server.
+  // Ends the server, in the process that started it only: a forked child that ends through exit()
+  // runs this too, and must leave its parent's display alive.
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -19,5 +20,6 @@ class PrivateDisplay {
 
  private:
   pid_t pid_ = 0;
+  pid_t owner_ = 0;  // the process that started the server
   std::string name_;
 };

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/sdl_events.h"
+#include "platform/sdl_window.h"
 #include "platform/window.h"
 
 namespace {
@@ -202,11 +203,9 @@ TEST_F(MainWindowTest, EventsOfTheWindowArriveTranslatedAndShortcutsApply) {
   WindowEvent e;
   while (PollWindowEvent(e)) {
   }
-  SDL_Window* window = SDL_GetWindowFromID(1);
-  uint32_t id = 0;
-  for (uint32_t i = 1; i < 16 && !window; ++i) window = SDL_GetWindowFromID(i);
+  SDL_Window* window = MainSdlWindow();
   ASSERT_NE(window, nullptr);
-  id = SDL_GetWindowID(window);
+  const uint32_t id = SDL_GetWindowID(window);
   SDL_Event key;
   std::memset(&key, 0, sizeof key);
   key.type = SDL_KEYDOWN;
@@ -237,10 +236,9 @@ TEST_F(MainWindowTest, EventsOfTheWindowArriveTranslatedAndShortcutsApply) {
   EXPECT_EQ(MainWindowHeight(), 100);
   while (PollWindowEvent(e)) {
   }
-  SDL_Window* second = nullptr;
-  for (uint32_t i = 1; i < 16; ++i)
-    if (SDL_Window* w = SDL_GetWindowFromID(i)) second = w;
+  SDL_Window* second = MainSdlWindow();
   ASSERT_NE(second, nullptr);
+  ASSERT_NE(SDL_GetWindowID(second), id);
   key.key.windowID = SDL_GetWindowID(second);
   SDL_PushEvent(&key);
   ASSERT_TRUE(PollWindowEvent(e));
