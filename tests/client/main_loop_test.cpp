@@ -180,8 +180,6 @@ TEST_F(ShellTest, NamedEventsAreHandledByControlNumber) {
   handlers[5] = record;
   handlers[170] = record;
   EXPECT_TRUE(RunEventPhase());
-  handlers[5] = nullptr;
-  handlers[170] = nullptr;
   // 171 and -1 are no controls; 6 has no handler.
   EXPECT_EQ(handled, (std::vector<std::string>{"5 Click", "170 Change"}));
   EXPECT_TRUE(queue.empty());
@@ -388,7 +386,6 @@ TEST_F(ShellTest, DefaultStepsCarryWindowEventsToControlHandlersAndDrawTheContro
   };
   Fake().events = {Event(kWindowMouseMove, 210, 310), Event(kWindowLeftDown, 210, 310), Event(kWindowLeftUp, 210, 310)};
   EXPECT_TRUE(RunEventPhase());
-  ControlEventHandlers()[5] = nullptr;
   EXPECT_EQ(handled, std::vector<std::string>{"5 Click"});
 
   RunFramePhase();

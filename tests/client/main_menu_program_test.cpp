@@ -338,7 +338,7 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
   Session().Height = 720;
   FreeGraphic(-1);
   FreeTypeface(-1);
-  CloseWindowSurface();
+  CloseDisplaySurface();
   ApplyDisplaySize(false);
   EXPECT_TRUE(report.reports.empty());
   EXPECT_EQ(MainWindowWidth(), 1280);
@@ -366,7 +366,7 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
 
   CurrentLoadingTimer() = saved_timer;
   FreeDesign();
-  CloseWindowSurface();
+  CloseDisplaySurface();
   CloseMainWindow();
   ClearScriptFunctions();
   ClientSteps() = DefaultClientSteps();

@@ -17,6 +17,7 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
+#include "client/display.h"
 #include "client/interface_access.h"
 #include "client/main_loop.h"
 #include "client/main_program.h"
@@ -194,7 +195,7 @@ TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   HandleControlEvent(164, u"Click");
   CurrentLoadingTimer() = saved_timer;
   FreeDesign();
-  CloseWindowSurface();
+  CloseDisplaySurface();
   CloseMainWindow();
   ClearScriptFunctions();
   ClientSteps() = DefaultClientSteps();
