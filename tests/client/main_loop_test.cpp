@@ -18,6 +18,8 @@
 #include "client/main_program.h"
 #include "client/screenshot.h"
 #include "client/ui_scale.h"
+#include "game/cards.h"
+#include "game/game_interface.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
 #include "gui/input_state.h"
@@ -56,11 +58,18 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     ResetClientState();
     CurrentWindowDrag() = WindowDrag{};
+    // The default steps' game tables: the hidden card and the game's way to the windows.
+    ClearCardTables();
+    SetGameInterface(saved_game_interface);
   }
 
   TemporaryFolder folder;
   ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
   ScopedFakeShell shell;
+  // The start-up registers the script library and the display set-up scales the interface.
+  ScopedScriptFunctions functions;
+  ScopedUiScale scale;
+  GameInterface saved_game_interface = CurrentGameInterface();
   RecordingSurface surface{1600, 900};
   ScopedSurface installed{surface};
 };

@@ -118,6 +118,11 @@ std::string SanitizerReport(const std::string& errors_path) {
   return report ? errors : std::string();
 }
 
+const char* InProcessDisplay() {
+  static PrivateDisplay display;
+  return display.name().empty() ? std::getenv("DISPLAY") : display.name().c_str();
+}
+
 bool DisplayOrXdotoolMissing() {
   const char* display = std::getenv("DISPLAY");
   return !display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0;

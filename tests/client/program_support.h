@@ -57,6 +57,12 @@ struct ProgramSurroundings {
   std::string Errors() const { return folder.path() + "/stderr.txt"; }
 };
 
+// The display of the tests that open the program's window in this process instead of running the
+// program: a private one kept until the process ends (the caller's when none can be started). The
+// video system stays connected to the display it first opened a window on, so one that ended with its
+// test would end every later test of the process that opens a window.
+const char* InProcessDisplay();
+
 // The program's standard error (in the file at `errors_path`) when it holds a sanitizer's report or an
 // undefined-behaviour check's "runtime error"; "" when it holds neither.
 std::string SanitizerReport(const std::string& errors_path);

@@ -7,7 +7,6 @@
 // look at the pictures it writes before committing them. A failing comparison leaves the frame and a
 // picture of its differences in the build folder.
 #include <gtest/gtest.h>
-#include <libgen.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,11 +31,11 @@
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/testing/fake_sound.h"
-#include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
 #include "support/tasks.h"
+#include "tests/client/client_in_process.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/tutorial_walk.h"
 
@@ -108,7 +107,6 @@ void ExpectLooksLike(const std::string& name) {
   }
 }
 
-void NoWait(int64_t) {}
 void NoMouse(int& x, int& y) { x = y = -1; }
 
 class ReferenceScreens : public ::testing::Test {
@@ -152,21 +150,13 @@ class ReferenceScreens : public ::testing::Test {
 TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  PrivateDisplay own_display;
-  ScopedEnvironment use_display("DISPLAY", own_display.name().empty() ? display : own_display.name().c_str());
   TemporaryFolder folder;
   ScopedEnvironment appdata("APPDATA", folder.path().c_str());
   fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
   std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
       << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-  std::string program_path = QV_PROGRAM_PATH;
-  SetProgramFolder(dirname(program_path.data()));
   clock.now = 1000000;
-  ClientSteps() = DefaultClientSteps();
-  ClientSteps().set_up_runtime = nullptr;
-  const LoadingTimer saved_timer = CurrentLoadingTimer();
-  CurrentLoadingTimer().sleep = NoWait;
-  ClearScriptFunctions();
+  const ClientInThisProcess client;
   StartClient();
   ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
   // The pointer rests outside the window, so nothing is hovered.
@@ -193,13 +183,6 @@ TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   EXPECT_TRUE(report.reports.empty());
 
   HandleControlEvent(164, u"Click");
-  CurrentLoadingTimer() = saved_timer;
-  FreeDesign();
-  CloseDisplaySurface();
-  CloseMainWindow();
-  ClearScriptFunctions();
-  ClientSteps() = DefaultClientSteps();
-  SetProgramFolder("");
 }
 
 }  // namespace
