@@ -93,6 +93,7 @@ class ControlsOnRealSurface : public ::testing::Test {
     FreeTypeface(-1);
     CloseWindowSurface();
     CloseMainWindow();
+    ScriptFunctionRegistry() = saved_functions_;
     std::filesystem::remove_all(folder_);
   }
 
@@ -199,6 +200,8 @@ class ControlsOnRealSurface : public ::testing::Test {
 
   RecordingReportWindow report_;
   ScopedReportWindow installed_report_{report_};
+  // This test registers the library with the interface-bound functions; the suites after it get theirs.
+  FunctionRegistry saved_functions_ = ScriptFunctionRegistry();
   std::string window_;
   std::string folder_ =
       (std::filesystem::temp_directory_path() / ("quorvel_real_controls_" + std::to_string(getpid()))).string();
