@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
@@ -285,7 +290,33 @@ TEST_F(MainWindowTest, ClipboardCarriesUtf16Text) {
   EXPECT_EQ(ClipboardText(), u"Grüße \u20AC");
 }
 
+// Environment variables as they were, put back afterwards.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      kept_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+  }
+  ~KeptEnvironment() {
+    for (const auto& [name, value] : kept_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  KeptEnvironment(const KeptEnvironment&) = delete;
+  KeptEnvironment& operator=(const KeptEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
+};
+
 TEST(DesktopTest, UserLanguageFromTheEnvironment) {
+  const KeptEnvironment kept{"LC_ALL", "LC_MESSAGES", "LANG"};
   struct Case {
     const char* lc_all;
     const char* lc_messages;
