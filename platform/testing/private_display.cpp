@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 extern char** environ;
 
 PrivateDisplay::PrivateDisplay() : owner_(getpid()) {
@@ -34,4 +36,13 @@ PrivateDisplay::~PrivateDisplay() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+const std::string& ProcessPrivateDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}
+
+void UseProcessPrivateDisplay() {
+  if (!ProcessPrivateDisplay().empty()) setenv("DISPLAY", ProcessPrivateDisplay().c_str(), 1);
 }

@@ -23,3 +23,14 @@ class PrivateDisplay {
   pid_t owner_ = 0;  // the process that started the server
   std::string name_;
 };
+
+// ":N" of the test process's own private display, started on first use and kept until the process
+// ends; empty when Xvfb could not be started.
+const std::string& ProcessPrivateDisplay();
+
+// Makes the process's own private display its DISPLAY (unless it could not be started). The video
+// system stays connected to the display its first window opened on, so when one test of a program
+// reads back or drives what the screen shows, every test of that program that opens a window calls
+// this first: else, run in one process after another test's window, it would share the caller's
+// display, and the other programs' windows on it, after all.
+void UseProcessPrivateDisplay();

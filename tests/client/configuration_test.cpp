@@ -20,6 +20,7 @@
 #include "client/settings_file.h"
 #include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/program_support.h"
 
 namespace {
 
@@ -310,6 +311,9 @@ namespace {
 
 // The first start picks the language from the locale variables of the environment.
 TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
+  // The displays are asked on the display of the program's in-process window tests: the video system
+  // stays on the first display it is asked about.
+  ScopedEnvironment display("DISPLAY", InProcessDisplay());
   const struct {
     const char* lc_all;
     const char* lc_messages;

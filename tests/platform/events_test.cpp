@@ -12,6 +12,7 @@
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
+#include "platform/testing/private_display.h"
 #include "platform/window.h"
 
 namespace {
@@ -198,6 +199,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    // The pointer is moved and read back.
+    UseProcessPrivateDisplay();
   }
   void TearDown() override { CloseMainWindow(); }
 };
