@@ -15,6 +15,12 @@ bool surface_open = false;
 
 bool DisplaySurfaceOpen() { return surface_open; }
 
+void CloseDisplaySurface() {
+  ShellPlatform& platform = CurrentShellPlatform();
+  if (platform.close_surface) platform.close_surface();
+  surface_open = false;
+}
+
 void ApplyDisplaySize(bool first_time) {
   ClientSession& session = Session();
   ShellPlatform& platform = CurrentShellPlatform();

@@ -12,3 +12,7 @@ void ApplyDisplaySize(bool first_time);
 
 // Whether the drawing surface opened; without it presenting does not wait, so the loop paces itself.
 bool DisplaySurfaceOpen();
+
+// Closes the drawing surface through the shell platform (before the display is set up again at
+// another size); until then the loop paces itself.
+void CloseDisplaySurface();

@@ -12,7 +12,6 @@
 #include "client/progress_window.h"
 #include "client/reactions.h"
 #include "client/resources.h"
-#include "client/shell_platform.h"
 #include "client/sounds.h"
 #include "client/window_sizes.h"
 #include "game/game_sound.h"
@@ -82,7 +81,7 @@ void ApplyNewWindowSize(int64_t index) {
   session.Height = PackedHeight(packed);
   FreeGraphic(-1);
   FreeTypeface(-1);
-  if (CurrentShellPlatform().close_surface) CurrentShellPlatform().close_surface();
+  CloseDisplaySurface();
   ApplyDisplaySize(false);
 }
 

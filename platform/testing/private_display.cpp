@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 extern char** environ;
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay() : owner_(getpid()) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return;
   std::string fd = std::to_string(pipe_ends[1]);
@@ -30,8 +32,17 @@ PrivateDisplay::PrivateDisplay() {
 }
 
 PrivateDisplay::~PrivateDisplay() {
-  if (pid_ > 0) {
+  if (pid_ > 0 && getpid() == owner_) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+const std::string& ProcessPrivateDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}
+
+void UseProcessPrivateDisplay() {
+  if (!ProcessPrivateDisplay().empty()) setenv("DISPLAY", ProcessPrivateDisplay().c_str(), 1);
 }

@@ -1,6 +1,7 @@
 // Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
 // bytes, typeface files damaged with every chunk left whole, the script library as the program
-// registers it, and the freeing of what the resource loading made.
+// registers it, the registrations and the interface scale kept for one scope, and the freeing of what
+// the resource loading made.
 #pragma once
 
 #include <zlib.h>
@@ -13,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "client/ui_scale.h"
 #include "game/cards.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
@@ -22,6 +25,8 @@
 #include "gui/typeface.h"
 #include "script/function_registry.h"
 #include "script/library_table.h"
+#include "script/script.h"
+#include "support/localisation.h"
 
 // Sets (or with nullptr unsets) an environment variable and restores it afterwards.
 class ScopedEnvironment {
@@ -77,15 +82,45 @@ inline void RegisterGuiScriptLibrary() {
   RegisterScriptLibrary(host);
 }
 
-// Frees what the resource loading made (design and its controls, card data, pictures, typefaces) and
-// puts the pictures' drawing origin back, so the next loading starts from nothing.
+// Keeps the script library's registrations and puts them back afterwards, for a test that empties the
+// registry or starts the client (whose start-up registers the library afresh).
+class ScopedScriptFunctions {
+ public:
+  ScopedScriptFunctions() : saved_(ScriptFunctionRegistry()) {}
+  ~ScopedScriptFunctions() { ScriptFunctionRegistry() = saved_; }
+  ScopedScriptFunctions(const ScopedScriptFunctions&) = delete;
+  ScopedScriptFunctions& operator=(const ScopedScriptFunctions&) = delete;
+
+ private:
+  FunctionRegistry saved_;
+};
+
+// Keeps the interface scale and puts it back afterwards, for a test that lays the interface out at
+// another window size.
+class ScopedUiScale {
+ public:
+  ScopedUiScale() : saved_(CurrentUiScale()) {}
+  ~ScopedUiScale() { SetCurrentUiScale(saved_); }
+  ScopedUiScale(const ScopedUiScale&) = delete;
+  ScopedUiScale& operator=(const ScopedUiScale&) = delete;
+
+ private:
+  UiScale saved_;
+};
+
+// Frees what the resource loading made (design and its controls, scripts and global variables, card
+// data, pictures, typefaces, translations) and puts the pictures' drawing origin back, so the next
+// loading starts from nothing.
 inline void FreeLoadedResources() {
   FreeDesign();
   ResetRootContainer();
+  ResetScriptLanguage();
   ClearCardTables();
   FreeGraphic(-1);
   FreeTypeface(-1);
   SetGraphicOrigin(-1, 0.0f, 0.0f);
+  std::vector<LanguageEntry> none;
+  LoadLanguages(u"no such language.xml", u"", none);
 }
 
 inline std::string ReadFileBytes(const std::string& path) {

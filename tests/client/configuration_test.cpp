@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/program_support.h"
 
 namespace {
 
@@ -310,6 +312,9 @@ namespace {
 
 // The first start picks the language from the locale variables of the environment.
 TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
+  // The displays are asked on the display of the program's in-process window tests: the video system
+  // stays on the first display it is asked about.
+  ScopedEnvironment display("DISPLAY", InProcessDisplay());
   const struct {
     const char* lc_all;
     const char* lc_messages;
@@ -761,6 +766,105 @@ TEST_F(ConfigurationTest, StartLeavesTheTemporaryFileOfASaveInProgress) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first copy's save failed";
   EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7300\r\n"), std::string::npos);
   EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+}
+
+// Another copy of the program starting: its clean-up of what killed saves left, while this copy's
+// session and window sizes stay as they were.
+void AnotherCopyStarts() {
+  const ClientSession kept = Session();
+  const WindowSizeList sizes = WindowSizes();
+  LoadConfigurationFrom(kFullHd, "en");
+  Session() = kept;
+  WindowSizes() = sizes;
+}
+
+// What happens to the save's first temporary file in the moment between its making and its lock.
+void (*before_the_lock)(const std::string& temporary) = nullptr;
+int temporaries_made = 0;
+
+int MakeTemporaryThenInterfere(char* path_template) {
+  const int descriptor = ::mkstemp(path_template);
+  if (descriptor >= 0 && ++temporaries_made == 1 && before_the_lock) before_the_lock(path_template);
+  return descriptor;
+}
+
+// Another copy starting in the moment between the making of the temporary file and its lock takes the
+// file for one a killed save left and removes it; its name may then go to another file. Checked
+// again once it holds the lock, the save finds the name no longer its file's and makes another one:
+// the settings are saved, and the other file stays as it is.
+TEST_F(ConfigurationTest, SaveMakesAnotherTemporaryFileWhenItsOwnWentBeforeTheLock) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  static std::string taken_name;
+  const struct {
+    const char* name;
+    void (*interfere)(const std::string& temporary);
+    bool name_taken;
+  } cases[] = {
+      {"removed", [](const std::string&) { AnotherCopyStarts(); }, false},
+      {"removed and its name taken by another file",
+       [](const std::string& temporary) {
+         AnotherCopyStarts();
+         WriteFileBytes(temporary, "another copy's settings");
+         taken_name = std::filesystem::path(temporary).filename().string();
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(quorvel);
+    WriteFileBytes(FilePath(), kPlayersFile);
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    Session().ServerPort = 7200;
+    taken_name.clear();
+    temporaries_made = 0;
+    before_the_lock = c.interfere;
+    CurrentConfigurationFileCalls().make_temporary = MakeTemporaryThenInterfere;
+    const SaveResult saved = SaveConfiguration();
+    before_the_lock = nullptr;
+    EXPECT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(temporaries_made, 2);
+    EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7200\r\n"), std::string::npos) << ReadFileBytes(FilePath());
+    if (c.name_taken) {
+      EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", taken_name}));
+      EXPECT_EQ(ReadFileBytes(quorvel + taken_name), "another copy's settings");
+    } else {
+      EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+    }
+  }
+}
+
+// The save's temporary file stays locked until it has its name: it is renamed into place before it is
+// closed, so there is no moment in which another copy starting could take it for one a killed save
+// left. No call of the save comes between them, so the folder's own notices tell their order.
+TEST_F(ConfigurationTest, SavedFileHasItsNameBeforeItIsClosed) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  WriteFileBytes(FilePath(), kPlayersFile);
+  LoadConfigurationFrom(kFullHd, "en");
+  Session().ServerPort = 7200;
+  const int notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(notices, 0);
+  ASSERT_GE(::inotify_add_watch(notices, quorvel.c_str(), IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+  const SaveResult saved = SaveConfiguration();
+  std::vector<std::string> seen;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = ::read(notices, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+      std::string name = notice->len > 0 ? notice->name : "";
+      if (name.rfind("Configuration.ini.saving-", 0) == 0) name = "<temporary>";
+      const char* what = (notice->mask & IN_MOVED_FROM) ? "moved from "
+                         : (notice->mask & IN_MOVED_TO) ? "moved to "
+                                                        : "closed ";
+      seen.push_back(what + name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+    }
+  }
+  ::close(notices);
+  ASSERT_TRUE(saved) << saved.reason;
+  EXPECT_EQ(seen, (std::vector<std::string>{"moved from <temporary>", "moved to Configuration.ini",
+                                            "closed Configuration.ini"}));
 }
 
 // A text with control characters cannot break its line: the line breaks go, TAB and NUL stay, and

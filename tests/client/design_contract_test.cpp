@@ -134,10 +134,13 @@ class ShippedDesign : public ::testing::Test {
     added = nullptr;
     FreeDesign();
     ResetRootContainer();
+    ResetScriptLanguage();
     ResetInputState();
     ClearEventQueue();
     FreeGraphic(-1);
     FreeTypeface(-1);
+    std::vector<LanguageEntry> none;
+    LoadLanguages(u"no such language.xml", u"", none);
     CurrentGuiInputServices() = WindowInputServices();
     ResetClientState();
   }

@@ -186,7 +186,7 @@ void DrawingTest::TearDown() {
   PreviousLiftedCard = nullptr;
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
-  Session().TutorialStep = 0;
+  ResetClientState();
   ClearCardTables();
   FreeGraphic(-1);
   FreeTypeface(-1);

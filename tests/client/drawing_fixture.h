@@ -16,6 +16,7 @@
 #include "game/match.h"
 #include "platform/core/clock.h"
 #include "platform/testing/recording_surface.h"
+#include "tests/client/client_test_support.h"
 
 // A picture as drawn: the point its origin was placed at, its size and turn (degrees, from its top
 // edge), and how it was coloured.
@@ -75,6 +76,7 @@ class DrawingTest : public ::testing::Test {
   FakeClock clock;
   ScopedClock installed_clock{clock};
   DrawingRecorder drawn{surface};
+  ScopedUiScale scale;
 
   void SetUp() override;
   void TearDown() override;

@@ -31,6 +31,7 @@
 #include "script/script.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
+#include "tests/client/client_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -172,15 +173,14 @@ void ClearMatch() {
 std::vector<std::string>& EngineLog() { return engine_log; }
 
 void InterfaceTest::SetUpTestSuite() {
-  static bool registered = false;
-  if (!registered) {
-    HostFunctions host;
-    FillGuiHostFunctions(host);
-    RegisterScriptLibrary(host);
+  // Suites of other fixtures may have registered another set of functions since.
+  RegisterGuiScriptLibrary();
+  static bool written = false;
+  if (!written) {
     WriteFixtureDeck(CardFolder().string());
     WriteLanguage();
   }
-  registered = true;
+  written = true;
 }
 
 void InterfaceTest::SetUp() {
@@ -189,6 +189,7 @@ void InterfaceTest::SetUp() {
   Session().Height = 900;
   clock.now = 1000000;
   saved_engine = CurrentMatchEngine();
+  saved_game_interface = CurrentGameInterface();
   InstallClientGameInterface();
   CurrentMatchEngine() = RecordingEngine();
   engine_log.clear();
@@ -217,7 +218,7 @@ void InterfaceTest::TearDown() {
   for (int64_t value : {7, 8, 9}) FreeAnimatedValue(value);
   ResetScriptLanguage();
   CurrentMatchEngine() = saved_engine;
-  SetGameInterface(GameInterface{});
+  SetGameInterface(saved_game_interface);
   ResetClientState();
   EXPECT_EQ(CountMessages(), 0);
   EXPECT_TRUE(report.reports.empty()) << U8(report.reports.front().text);

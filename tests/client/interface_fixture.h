@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/match_engine.h"
+#include "game/game_interface.h"
 #include "platform/core/clock.h"
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
@@ -38,6 +39,7 @@ class InterfaceTest : public ::testing::Test {
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
   MatchEngine saved_engine;
+  GameInterface saved_game_interface;
 
   static void SetUpTestSuite();
   void SetUp() override;

@@ -18,6 +18,8 @@
 #include "client/main_program.h"
 #include "client/screenshot.h"
 #include "client/ui_scale.h"
+#include "game/cards.h"
+#include "game/game_interface.h"
 #include "gui/control.h"
 #include "gui/design_file.h"
 #include "gui/input_state.h"
@@ -56,11 +58,18 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     ResetClientState();
     CurrentWindowDrag() = WindowDrag{};
+    // The default steps' game tables: the hidden card and the game's way to the windows.
+    ClearCardTables();
+    SetGameInterface(saved_game_interface);
   }
 
   TemporaryFolder folder;
   ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
   ScopedFakeShell shell;
+  // The start-up registers the script library and the display set-up scales the interface.
+  ScopedScriptFunctions functions;
+  ScopedUiScale scale;
+  GameInterface saved_game_interface = CurrentGameInterface();
   RecordingSurface surface{1600, 900};
   ScopedSurface installed{surface};
 };
@@ -180,8 +189,6 @@ TEST_F(ShellTest, NamedEventsAreHandledByControlNumber) {
   handlers[5] = record;
   handlers[170] = record;
   EXPECT_TRUE(RunEventPhase());
-  handlers[5] = nullptr;
-  handlers[170] = nullptr;
   // 171 and -1 are no controls; 6 has no handler.
   EXPECT_EQ(handled, (std::vector<std::string>{"5 Click", "170 Change"}));
   EXPECT_TRUE(queue.empty());
@@ -388,7 +395,6 @@ TEST_F(ShellTest, DefaultStepsCarryWindowEventsToControlHandlersAndDrawTheContro
   };
   Fake().events = {Event(kWindowMouseMove, 210, 310), Event(kWindowLeftDown, 210, 310), Event(kWindowLeftUp, 210, 310)};
   EXPECT_TRUE(RunEventPhase());
-  ControlEventHandlers()[5] = nullptr;
   EXPECT_EQ(handled, std::vector<std::string>{"5 Click"});
 
   RunFramePhase();

@@ -5,7 +5,6 @@
 // with the menu built for it. And in this process: setting up the display again at another size
 // reopens the window at that size and builds the interface for it.
 #include <gtest/gtest.h>
-#include <libgen.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +33,7 @@
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
+#include "tests/client/client_in_process.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/close_request.h"
 #include "tests/client/program_support.h"
@@ -313,24 +313,14 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   EXPECT_EQ(SanitizerReport(errors), "");
 }
 
-void NoWait(int64_t) {}
-
 // What applying another window size does after the settings: the pictures and typefaces freed, the
 // surface closed, then the display set up again without the logo's wait.
 TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInterface) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb)";
   const ProgramSurroundings surroundings;
-  // The program runs in this process: on the display that outlives this test.
-  ScopedEnvironment use_display("DISPLAY", InProcessDisplay());
-  std::string program_path = QV_PROGRAM_PATH;
-  SetProgramFolder(dirname(program_path.data()));
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
-  ClientSteps() = DefaultClientSteps();
-  ClientSteps().set_up_runtime = nullptr;
-  LoadingTimer saved_timer = CurrentLoadingTimer();
-  CurrentLoadingTimer().sleep = NoWait;
-  ClearScriptFunctions();
+  const ClientInThisProcess client;
   StartClient();
   ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
   ASSERT_EQ(MainWindowWidth(), 1600);
@@ -340,7 +330,7 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
   Session().Height = 720;
   FreeGraphic(-1);
   FreeTypeface(-1);
-  CloseWindowSurface();
+  CloseDisplaySurface();
   ApplyDisplaySize(false);
   EXPECT_TRUE(report.reports.empty());
   EXPECT_EQ(MainWindowWidth(), 1280);
@@ -365,14 +355,6 @@ TEST(MainMenuProgram, SettingUpTheDisplayAgainReopensTheWindowAndRebuildsTheInte
   EXPECT_GT(frame.Colours(), 20u);
   // The menu's first button, around (210, 372 - 150 + 45) now, carries its caption.
   EXPECT_GT(frame.Bright(140, 259, 280, 276), 25);
-
-  CurrentLoadingTimer() = saved_timer;
-  FreeLoadedResources();
-  CloseWindowSurface();
-  CloseMainWindow();
-  ClearScriptFunctions();
-  ClientSteps() = DefaultClientSteps();
-  SetProgramFolder("");
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ std::string SanitizerReport(const std::string& errors_path) {
 }
 
 const char* InProcessDisplay() {
-  static const PrivateDisplay display;
-  return display.name().empty() ? std::getenv("DISPLAY") : display.name().c_str();
+  return ProcessPrivateDisplay().empty() ? std::getenv("DISPLAY") : ProcessPrivateDisplay().c_str();
 }
 
 bool DisplayOrXdotoolMissing() {

@@ -57,10 +57,10 @@ struct ProgramSurroundings {
   std::string Errors() const { return folder.path() + "/stderr.txt"; }
 };
 
-// The display of the tests that run the program inside this test process: a virtual display of its
-// own (the caller's when none can be started), kept until the process ends. The video system stays
-// connected to the display it first opened a window on, and a display that went would end the process
-// at its next window call, so every such test shows the program on this one.
+// The display of the tests that open the program's window in this process instead of running the
+// program: a private one kept until the process ends (the caller's when none can be started). The
+// video system stays connected to the display it first opened a window on, so one that ended with its
+// test would end every later test of the process that opens a window.
 const char* InProcessDisplay();
 
 // The program's standard error (in the file at `errors_path`) when it holds a sanitizer's report or an

@@ -23,6 +23,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
+#include "script/script.h"
 #include "support/localisation.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
@@ -93,6 +94,7 @@ void BuiltInterface::TearDown() {
   CurrentMatch() = Match{};
   FreeDesign();
   ResetRootContainer();
+  ResetScriptLanguage();
   ResetInputState();
   ClearEventQueue();
   FreeGraphic(-1);

@@ -14,6 +14,7 @@
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
+#include "tests/client/client_test_support.h"
 
 class BuiltInterface : public ::testing::Test {
  public:
@@ -25,6 +26,8 @@ class BuiltInterface : public ::testing::Test {
   ScopedReportWindow installed_report{report};
   FakeClock clock;
   ScopedClock installed_clock{clock};
+  // Set for the window's size, and again by a new window size applied.
+  ScopedUiScale scale;
 
   static void SetUpTestSuite();
   void SetUp() override;

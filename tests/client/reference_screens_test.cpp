@@ -7,7 +7,6 @@
 // look at the pictures it writes before committing them. A failing comparison leaves the frame and a
 // picture of its differences in the build folder.
 #include <gtest/gtest.h>
-#include <libgen.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
+#include "client/display.h"
 #include "client/interface_access.h"
 #include "client/main_loop.h"
 #include "client/main_program.h"
@@ -35,8 +35,8 @@
 #include "platform/window.h"
 #include "script/function_registry.h"
 #include "support/tasks.h"
+#include "tests/client/client_in_process.h"
 #include "tests/client/client_test_support.h"
-#include "tests/client/program_support.h"
 #include "tests/client/tutorial_walk.h"
 
 namespace {
@@ -107,7 +107,6 @@ void ExpectLooksLike(const std::string& name) {
   }
 }
 
-void NoWait(int64_t) {}
 void NoMouse(int& x, int& y) { x = y = -1; }
 
 class ReferenceScreens : public ::testing::Test {
@@ -151,20 +150,13 @@ class ReferenceScreens : public ::testing::Test {
 TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  ScopedEnvironment use_display("DISPLAY", InProcessDisplay());
   TemporaryFolder folder;
   ScopedEnvironment appdata("APPDATA", folder.path().c_str());
   fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
   std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
       << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-  std::string program_path = QV_PROGRAM_PATH;
-  SetProgramFolder(dirname(program_path.data()));
   clock.now = 1000000;
-  ClientSteps() = DefaultClientSteps();
-  ClientSteps().set_up_runtime = nullptr;
-  const LoadingTimer saved_timer = CurrentLoadingTimer();
-  CurrentLoadingTimer().sleep = NoWait;
-  ClearScriptFunctions();
+  const ClientInThisProcess client;
   StartClient();
   ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
   // The pointer rests outside the window, so nothing is hovered.
@@ -191,13 +183,6 @@ TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
   EXPECT_TRUE(report.reports.empty());
 
   HandleControlEvent(164, u"Click");
-  CurrentLoadingTimer() = saved_timer;
-  FreeLoadedResources();
-  CloseWindowSurface();
-  CloseMainWindow();
-  ClearScriptFunctions();
-  ClientSteps() = DefaultClientSteps();
-  SetProgramFolder("");
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ class LoadingResources : public ::testing::Test {
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
   LoadingTimer saved_timer = CurrentLoadingTimer();
+  ScopedUiScale scale;
 
   static void SetUpTestSuite() { RegisterGuiScriptLibrary(); }
 

@@ -1,8 +1,10 @@
 // The recording stand-in for the client shell's platform table.
 #include "tests/client/shell_fakes.h"
 
+#include <algorithm>
 #include <fstream>
 
+#include "client/display.h"
 #include "platform/core/utf.h"
 
 namespace {
@@ -56,7 +58,9 @@ bool Display() { return fake->display; }
 
 FakeShell& Fake() { return *fake; }
 
-ScopedFakeShell::ScopedFakeShell() : saved_platform_(CurrentShellPlatform()), saved_steps_(ClientSteps()) {
+ScopedFakeShell::ScopedFakeShell()
+    : saved_platform_(CurrentShellPlatform()), saved_steps_(ClientSteps()), surface_was_open_(DisplaySurfaceOpen()) {
+  std::copy_n(ControlEventHandlers(), kControlCount, saved_handlers_.begin());
   fake = new FakeShell;
   ShellPlatform& p = CurrentShellPlatform();
   p.display_available = Display;
@@ -76,8 +80,11 @@ ScopedFakeShell::ScopedFakeShell() : saved_platform_(CurrentShellPlatform()), sa
 }
 
 ScopedFakeShell::~ScopedFakeShell() {
+  // Closed while the fake is still installed: the surface it opened is no real one.
+  if (DisplaySurfaceOpen() && !surface_was_open_) CloseDisplaySurface();
   CurrentShellPlatform() = saved_platform_;
   ClientSteps() = saved_steps_;
+  std::copy(saved_handlers_.begin(), saved_handlers_.end(), ControlEventHandlers());
   delete fake;
   fake = nullptr;
 }

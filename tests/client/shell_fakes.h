@@ -2,6 +2,7 @@
 // the start-up order, the loop's passes and the raw window events can be checked without a display.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ struct FakeShell {
 // The fake in force while a ScopedFakeShell lives.
 FakeShell& Fake();
 
-// Installs the fake platform and an empty step table, restores both afterwards.
+// Installs the fake platform and an empty step table. Afterwards restores both and the handlers of
+// the control events, and closes a drawing surface the display set-up opened through the fake: left
+// marked open, it would keep the main loop of later tests from pacing its frames.
 class ScopedFakeShell {
  public:
   ScopedFakeShell();
@@ -39,4 +42,6 @@ class ScopedFakeShell {
  private:
   ShellPlatform saved_platform_;
   ClientStepTable saved_steps_;
+  std::array<ControlEventHandler, kControlCount> saved_handlers_{};
+  bool surface_was_open_ = false;
 };

@@ -11,6 +11,8 @@
 #include "client/client_steps.h"
 #include "client/ui_scale.h"
 #include "game/board.h"
+#include "game/cards.h"
+#include "game/game_interface.h"
 #include "game/match.h"
 #include "gui/animated_value.h"
 #include "platform/core/clock.h"
@@ -157,6 +159,7 @@ TEST(ClientBoardStep, LaysTheBoardOutForTheSessionsWindow) {
   Session().Width = 1280;
   Session().Height = 720;
   SetCurrentUiScale(ComputeUiScale(1280, 720));
+  const GameInterface saved_game_interface = CurrentGameInterface();
   ClientStepTable steps = DefaultClientSteps();
   ASSERT_NE(steps.board_geometry, nullptr);
   ASSERT_NE(steps.create_game_tables, nullptr);
@@ -175,6 +178,8 @@ TEST(ClientBoardStep, LaysTheBoardOutForTheSessionsWindow) {
   CurrentMatch() = Match{};
   SetCurrentUiScale(UiScale{});
   SetSoundSettingsSource(nullptr);
+  SetGameInterface(saved_game_interface);
+  ClearCardTables();
   ResetClientState();
 }
 

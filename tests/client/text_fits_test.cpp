@@ -308,6 +308,7 @@ class TextFits : public ::testing::Test {
   GuiInputServices input;
   GameInterface saved_game_interface = CurrentGameInterface();
   LoadingTimer saved_timer = CurrentLoadingTimer();
+  ScopedUiScale scale;
   std::vector<std::string> failures;
   std::set<std::string> reported;
 

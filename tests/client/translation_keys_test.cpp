@@ -57,6 +57,7 @@ std::set<std::u16string> KeysOf(const std::string& file) {
 class TranslationKeys : public BuiltInterface {
  public:
   DrawingRecorder drawn{surface};
+  GameInterface saved_game_interface = CurrentGameInterface();
 
   void SetUp() override {
     AskedKeys().clear();
@@ -69,7 +70,7 @@ class TranslationKeys : public BuiltInterface {
   }
   void TearDown() override {
     SetTranslationWatcher(nullptr);
-    SetGameInterface(GameInterface{});
+    SetGameInterface(saved_game_interface);
     SetResultShownProcedure(nullptr);
     BuiltInterface::TearDown();
     ClearCardTables();

@@ -19,6 +19,7 @@
 #include "platform/core/utf.h"
 #include "platform/testing/recording_report.h"
 #include "support/localisation.h"
+#include "tests/client/client_test_support.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -479,6 +480,7 @@ class BuildInterface : public ::testing::Test {
   InterfaceOps saved = CurrentInterfaceOps();
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
+  ScopedUiScale scale;
 
   void SetUp() override {
     recorder = &record;

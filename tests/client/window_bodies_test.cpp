@@ -4,13 +4,13 @@
 // text behind the window and once with that text blanked; inside the window nothing may differ, so no
 // stroke of the text behind comes through its body.
 #include <gtest/gtest.h>
-#include <libgen.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +36,7 @@
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
 #include "script/function_registry.h"
+#include "tests/client/client_in_process.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/program_support.h"
 
@@ -70,7 +71,6 @@ void FillLobby(bool with_text) {
   }
 }
 
-void NoWait(int64_t) {}
 void NoMouse(int& x, int& y) { x = y = -1; }
 
 struct Rectangle {
@@ -85,13 +85,11 @@ class WindowBodies : public ::testing::Test {
   ScopedSoundService installed_sound{sound};
   RecordingReportWindow report;
   ScopedReportWindow installed_report{report};
-  // The display and the configuration folder outlive TearDown, which closes the program's window.
-  ScopedEnvironment use_display{"DISPLAY", std::getenv("DISPLAY") ? InProcessDisplay() : nullptr};
+  // The configuration folder outlives TearDown, which closes the program's window.
   TemporaryFolder folder;
   ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
-  LoadingTimer saved_timer = CurrentLoadingTimer();
   GuiInputServices saved_input;
-  bool started = false;
+  std::optional<ClientInThisProcess> client;
 
   // The program at 1600 × 900 in English, its resources loaded and its interface built, the pointer
   // resting outside its window so that nothing is hovered.
@@ -101,14 +99,8 @@ class WindowBodies : public ::testing::Test {
     fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
     std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
         << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-    std::string program_path = QV_PROGRAM_PATH;
-    SetProgramFolder(dirname(program_path.data()));
     clock.now = 1000000;
-    ClientSteps() = DefaultClientSteps();
-    ClientSteps().set_up_runtime = nullptr;
-    CurrentLoadingTimer().sleep = NoWait;
-    ClearScriptFunctions();
-    started = true;
+    client.emplace();
     StartClient();
     ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
     saved_input = CurrentGuiInputServices();
@@ -117,15 +109,9 @@ class WindowBodies : public ::testing::Test {
     CurrentGuiInputServices() = input;
   }
   void TearDown() override {
-    if (!started) return;
+    if (!client) return;
     CurrentGuiInputServices() = saved_input;
-    CurrentLoadingTimer() = saved_timer;
-    FreeLoadedResources();
-    CloseWindowSurface();
-    CloseMainWindow();
-    ClearScriptFunctions();
-    ClientSteps() = DefaultClientSteps();
-    SetProgramFolder("");
+    client.reset();
   }
 
   // Passes of the main loop, each 50 ms of the clock later than the one before.

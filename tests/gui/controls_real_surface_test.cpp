@@ -59,21 +59,13 @@ struct Rgb {
   int r, g, b;
 };
 
-// One private display for the process, kept until it ends: the video system stays connected to the
-// display it started on.
-const std::string& OwnDisplay() {
-  static PrivateDisplay display;
-  return display.name();
-}
-
 class ControlsOnRealSurface : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
-    // The window and xdotool meet on a display nobody else uses (the video system starts on the
-    // first window, so this holds when the test runs in a process of its own, as under ctest).
-    if (!OwnDisplay().empty()) setenv("DISPLAY", OwnDisplay().c_str(), 1);
+    // The window and xdotool meet on a display nobody else uses.
+    UseProcessPrivateDisplay();
     ASSERT_TRUE(OpenMainWindow(kWidth, kHeight, Utf8ToUtf16(kTitle)));
     ASSERT_TRUE(OpenWindowSurface());
     window_ = Shell(std::string("xdotool search --name '^") + kTitle + "$' 2>/dev/null | head -n 1");
@@ -93,6 +85,7 @@ class ControlsOnRealSurface : public ::testing::Test {
     FreeTypeface(-1);
     CloseWindowSurface();
     CloseMainWindow();
+    ScriptFunctionRegistry() = saved_functions_;
     std::filesystem::remove_all(folder_);
   }
 
@@ -199,6 +192,8 @@ class ControlsOnRealSurface : public ::testing::Test {
 
   RecordingReportWindow report_;
   ScopedReportWindow installed_report_{report_};
+  // This test registers the library with the interface-bound functions; the suites after it get theirs.
+  FunctionRegistry saved_functions_ = ScriptFunctionRegistry();
   std::string window_;
   std::string folder_ =
       (std::filesystem::temp_directory_path() / ("quorvel_real_controls_" + std::to_string(getpid()))).string();

@@ -7,13 +7,15 @@
 #include <fstream>
 
 #include "gui/design_resources.h"
+#include "script/function_registry.h"
 #include "script/library_table.h"
 #include "script/script.h"
 
 void DesignTest::SetUpTestSuite() {
-  static bool registered = false;
-  if (!registered) RegisterScriptLibrary(HostFunctions{});
-  registered = true;
+  // Afresh for every suite: the control fixture's suites register the interface-bound functions too,
+  // and registering again on top of them would double every overload.
+  ClearScriptFunctions();
+  RegisterScriptLibrary(HostFunctions{});
 }
 
 namespace {

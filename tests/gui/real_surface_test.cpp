@@ -13,6 +13,7 @@
 #include "gui/typeface.h"
 #include "gui/typeface_file.h"
 #include "platform/surface.h"
+#include "platform/testing/private_display.h"
 #include "platform/testing/recording_surface.h"
 #include "platform/window.h"
 
@@ -26,6 +27,7 @@ class RealSurface : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    UseProcessPrivateDisplay();
     ASSERT_TRUE(OpenMainWindow(kWidth, kHeight, u"gui test"));
     ASSERT_TRUE(OpenWindowSurface());
   }

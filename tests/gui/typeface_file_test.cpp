@@ -299,7 +299,7 @@ std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& bytes, int32_t type, 
 
 // The glyph records of a file as they are stored: character, then outlay x, y, width, height and
 // source x, y, width, height.
-constexpr int kOutlayX = 0, kOutlayWidth = 2, kSourceX = 4, kSourceY = 5, kSourceWidth = 6, kSourceHeight = 7;
+constexpr int kOutlayX = 0, kOutlayY = 1, kOutlayWidth = 2, kOutlayHeight = 3, kSourceX = 4, kSourceY = 5, kSourceWidth = 6, kSourceHeight = 7;
 
 struct GlyphRecords {
   std::vector<uint8_t>& bytes;
@@ -376,6 +376,13 @@ TEST_F(TypefaceFiles, WholeFilesThatCannotShowTextAreFoundUnusable) {
        [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayWidth, std::max(width, height) + 1); }},
       {"negative advance", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayWidth, -1); }},
       {"huge offset", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayX, -30000); }},
+      {"offset down one past the atlas's side",
+       [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayY, std::max(width, height) + 1); }},
+      {"offset up one past the atlas's side",
+       [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayY, -std::max(width, height) - 1); }},
+      {"line height one past the atlas's side",
+       [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayHeight, std::max(width, height) + 1); }},
+      {"negative line height", [&](std::vector<uint8_t>& b) { GlyphRecords{b}.Set(0, kOutlayHeight, -1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl_events.h"
+#include "platform/sdl_window.h"
+#include "platform/testing/private_display.h"
 #include "platform/window.h"
 
 namespace {
@@ -192,6 +199,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    // The pointer is moved and read back.
+    UseProcessPrivateDisplay();
   }
   void TearDown() override { CloseMainWindow(); }
 };
@@ -202,11 +211,9 @@ TEST_F(MainWindowTest, EventsOfTheWindowArriveTranslatedAndShortcutsApply) {
   WindowEvent e;
   while (PollWindowEvent(e)) {
   }
-  SDL_Window* window = SDL_GetWindowFromID(1);
-  uint32_t id = 0;
-  for (uint32_t i = 1; i < 16 && !window; ++i) window = SDL_GetWindowFromID(i);
+  SDL_Window* window = MainSdlWindow();
   ASSERT_NE(window, nullptr);
-  id = SDL_GetWindowID(window);
+  const uint32_t id = SDL_GetWindowID(window);
   SDL_Event key;
   std::memset(&key, 0, sizeof key);
   key.type = SDL_KEYDOWN;
@@ -237,10 +244,9 @@ TEST_F(MainWindowTest, EventsOfTheWindowArriveTranslatedAndShortcutsApply) {
   EXPECT_EQ(MainWindowHeight(), 100);
   while (PollWindowEvent(e)) {
   }
-  SDL_Window* second = nullptr;
-  for (uint32_t i = 1; i < 16; ++i)
-    if (SDL_Window* w = SDL_GetWindowFromID(i)) second = w;
+  SDL_Window* second = MainSdlWindow();
   ASSERT_NE(second, nullptr);
+  ASSERT_NE(SDL_GetWindowID(second), id);
   key.key.windowID = SDL_GetWindowID(second);
   SDL_PushEvent(&key);
   ASSERT_TRUE(PollWindowEvent(e));
@@ -287,7 +293,33 @@ TEST_F(MainWindowTest, ClipboardCarriesUtf16Text) {
   EXPECT_EQ(ClipboardText(), u"Grüße \u20AC");
 }
 
+// Environment variables as they were, put back afterwards.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      kept_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+  }
+  ~KeptEnvironment() {
+    for (const auto& [name, value] : kept_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  KeptEnvironment(const KeptEnvironment&) = delete;
+  KeptEnvironment& operator=(const KeptEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
+};
+
 TEST(DesktopTest, UserLanguageFromTheEnvironment) {
+  const KeptEnvironment kept{"LC_ALL", "LC_MESSAGES", "LANG"};
   struct Case {
     const char* lc_all;
     const char* lc_messages;

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "platform/surface.h"
+#include "platform/testing/private_display.h"
 #include "platform/window.h"
 #include "tests/platform/picture_files.h"
 
@@ -28,6 +29,7 @@ class SurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    UseProcessPrivateDisplay();
     ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"surface test"));
     ASSERT_TRUE(OpenWindowSurface());
   }

@@ -23,18 +23,12 @@ namespace {
 
 constexpr int kSize = 120;
 
-// What is on screen is read back, so no other test's window may cover this one: one private display
-// for the process, kept until it ends (the video system stays connected to the display it started on).
-const std::string& OwnDisplay() {
-  static PrivateDisplay display;
-  return display.name();
-}
-
 class UnchangedFramesTest : public ::testing::Test {
  public:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    if (!OwnDisplay().empty()) setenv("DISPLAY", OwnDisplay().c_str(), 1);
+    // What is on screen is read back, so no other program's window may cover this one.
+    UseProcessPrivateDisplay();
     ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"unchanged frames test"));
     ASSERT_TRUE(OpenWindowSurface());
     DrainEvents();
@@ -329,7 +323,7 @@ namespace {
 TEST(SurfaceAtExit, AProgramEndingWithItsSurfaceOpenEndsCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "needs a process of its own (as under ctest)";
-  if (!OwnDisplay().empty()) setenv("DISPLAY", OwnDisplay().c_str(), 1);
+  UseProcessPrivateDisplay();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -1,0 +1,37 @@
+// The client started in the test's own process with the shipped data, as the program starts, for the
+// tests that look at its window from inside: on the display of such tests, with the default steps but
+// the runtime's set-up (the test installs its own report window and sound) and without the loading's
+// waits. Afterwards the window is closed, everything the start-up and the test made is freed, and every
+// table, registry and setting they replaced is as it was.
+#pragma once
+
+#include <string>
+
+#include "client/client_session.h"
+#include "client/client_steps.h"
+#include "client/main_loop.h"
+#include "client/resources.h"
+#include "game/game_interface.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/program_support.h"
+
+class ClientInThisProcess {
+ public:
+  // Prepares the start; the test then calls StartClient().
+  ClientInThisProcess();
+  ~ClientInThisProcess();
+  ClientInThisProcess(const ClientInThisProcess&) = delete;
+  ClientInThisProcess& operator=(const ClientInThisProcess&) = delete;
+
+ private:
+  ScopedEnvironment display_{"DISPLAY", InProcessDisplay()};
+  ScopedScriptFunctions functions_;
+  ScopedUiScale scale_;
+  ClientStepTable saved_steps_ = ClientSteps();
+  LoadingTimer saved_timer_ = CurrentLoadingTimer();
+  GameInterface saved_game_interface_ = CurrentGameInterface();
+  ClientSession saved_session_ = Session();
+  WindowSizeList saved_sizes_ = WindowSizes();
+  WindowDrag saved_drag_ = CurrentWindowDrag();
+  std::string saved_program_folder_;
+};
