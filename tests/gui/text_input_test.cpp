@@ -186,8 +186,23 @@ TEST_F(TextInput, ACursorLeftOutsideTheTextByAScriptIsTakenBackIntoIt) {
 
 // Window 1 holds group 2 with field 3 and list 4 (whose row edits the list's text), and button 5;
 // window 6 holds field 7. A field and a row show "Act" while active and "Shown" in their Visible state.
+// A panel shows one page at a time, the page whose tab was pressed last; a folding window is drawn
+// only while its Open is 1.
 constexpr const char* kWindowsDesign = R"xml(<Controls>
   <ControlType Name="Window" Parameters="X.i, Y.i">
+    <Content Type="Controls" X="X" Y="Y" />
+  </ControlType>
+  <ControlType Name="Panel" Parameters="X.i, Y.i" Variables="State.i = 0">
+    <Content Type="Items" X="X" Y="Y" Parameters="Label.s">
+      <Content Type="Controls" X="0" Y="30" Condition="Item == State" />
+      <Effect Name="Pick"><Change Term="State = Item" /></Effect>
+      <EventArea X="Item * 100" Y="0" Width="100" Height="30">
+        <Event Type="MouseDown" Effect="Pick" />
+      </EventArea>
+    </Content>
+  </ControlType>
+  <ControlType Name="Folding" Parameters="X.i, Y.i" Variables="Open.i = 1">
+    <Condition Term="Open" />
     <Content Type="Controls" X="X" Y="Y" />
   </ControlType>
   <ControlType Name="Field" Parameters="X.i, Y.i, Text.s">
@@ -343,41 +358,13 @@ TEST_F(HiddenField, HidingWhatDoesNotHoldTheFieldLeavesItsEditingAlone) {
 }
 
 
-// Panel 1 shows one page at a time, the page whose tab was pressed last: page 0 holds field 2, page 1
-// field 3. Window 4 is drawn only while its Open is 1 and holds field 5. A field shows "Act" while
-// active and "Shown" in its Visible state.
-constexpr const char* kPagesDesign = R"xml(<Controls>
-  <ControlType Name="Panel" Parameters="X.i" Variables="State.i = 0">
-    <Content Type="Items" Parameters="Label.s">
-      <Content Type="Controls" X="0" Y="30" Condition="Item == State" />
-      <Effect Name="Pick"><Change Term="State = Item" /></Effect>
-      <EventArea X="Item * 100" Y="0" Width="100" Height="30">
-        <Event Type="MouseDown" Effect="Pick" />
-      </EventArea>
-    </Content>
-  </ControlType>
-  <ControlType Name="Window" Parameters="X.i" Variables="Open.i = 1">
-    <Condition Term="Open" />
-    <Content Type="Controls" X="300" Y="0" />
-  </ControlType>
-  <ControlType Name="Field" Parameters="X.i, Y.i, Text.s">
-    <Design Name="Shown" />
-    <Design Name="Act" />
-    <Effect Name="Edit"><Change Term="StartEdit('Text')" /></Effect>
-    <EventArea X="X" Y="Y" Width="100" Height="20">
-      <Event Type="MouseDown" Effect="Edit" />
-    </EventArea>
-    <Visible Design="Shown" />
-    <Active Design="Act" Effect="Edit" />
-  </ControlType>
-</Controls>)xml";
-
 // A field that no control is hiding can still be out of sight: on a page of a panel that the player
 // has left for another, or in a window whose own condition no longer holds. Nothing draws it, so
 // nothing typed may change it, and its editing ends as hiding would end it.
 TEST_F(HiddenField, AFieldThatIsNoLongerDrawnTakesNothingTypedOrPasted) {
-  ASSERT_EQ(LoadText(kPagesDesign), 1) << Report();
-  CreateControl(1, u"Panel", u"0");
+  // Panel 1's first page holds field 2, its second field 3; folding window 4 holds field 5.
+  ASSERT_EQ(LoadText(kWindowsDesign), 1) << Report();
+  CreateControl(1, u"Panel", u"0, 0");
   AddItem(1, -1, u"'login'");
   AddItem(1, -1, u"'register'");
   PushContext(1, 0);
@@ -386,7 +373,7 @@ TEST_F(HiddenField, AFieldThatIsNoLongerDrawnTakesNothingTypedOrPasted) {
   PushContext(1, 1);
   CreateControl(3, u"Field", u"0, 0, 'mail'");
   PopContext();
-  CreateControl(4, u"Window", u"0");
+  CreateControl(4, u"Folding", u"300, 0");
   PushContext(4, -1);
   CreateControl(5, u"Field", u"0, 0, 'note'");
   PopContext();
