@@ -39,13 +39,24 @@ bool HasPicture(int64_t graphic) {
 }
 
 // Borders the region cannot hold would draw every use of the graphic as smears: a border below 0, or
-// the two of one axis together beyond its side. A border of -1 stands for another one, as the border
-// setter reads it (Right and Bottom take Top, Left takes Right), and is checked as that one.
-bool BordersFitTheRegion(const XmlElement& node, const std::u16string& file, const GraphicResource& entry) {
-  const int64_t top = entry.top;
-  const int64_t right = entry.right == -1 ? top : entry.right;
-  const int64_t bottom = entry.bottom == -1 ? top : entry.bottom;
-  const int64_t left = entry.left == -1 ? right : entry.left;
+// the two of one axis together beyond its side. Each value is checked as the setters take it (`frame`
+// holds the region already set and the borders not yet set): a size of -1 is the picture's, the keep
+// value keeps what the frame has, and a border of -1 stands for another one (Right and Bottom take
+// Top, Left takes Right).
+bool BordersFitTheRegion(const XmlElement& node, const std::u16string& file, const GraphicResource& entry,
+                         const GraphicFrame& frame) {
+  const auto kept = [](int64_t written, float current) {
+    return written == static_cast<int64_t>(kKeepValue) ? static_cast<int64_t>(current) : written;
+  };
+  // Sizes the setter resolved are the picture's or the clone's region: small whole numbers.
+  const auto side = [](int64_t written, float resolved) {
+    return written == -1 || written == static_cast<int64_t>(kKeepValue) ? static_cast<int64_t>(resolved) : written;
+  };
+  const int64_t width = side(entry.width, frame.region_width), height = side(entry.height, frame.region_height);
+  const int64_t top = kept(entry.top, frame.border_top);
+  const int64_t right = entry.right == -1 ? top : kept(entry.right, frame.border_right);
+  const int64_t bottom = entry.bottom == -1 ? top : kept(entry.bottom, frame.border_bottom);
+  const int64_t left = entry.left == -1 ? right : kept(entry.left, frame.border_left);
   const std::u16string path = DesignNodePath(node);
   const struct {
     const char16_t* name;
@@ -61,12 +72,12 @@ bool BordersFitTheRegion(const XmlElement& node, const std::u16string& file, con
   // All four 0: no nine-slice, and the region is no concern of the borders.
   if (top == 0 && right == 0 && bottom == 0 && left == 0) return true;
   // Compared without adding, which could overflow: both borders are at least 0 here.
-  if (top > entry.height || bottom > entry.height - top) {
-    ShowFatalReport(BordersBeyondRegionMessage(path, u"Top", u"Bottom", u"Height", file, top, bottom, entry.height));
+  if (top > height || bottom > height - top) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Top", u"Bottom", u"Height", file, top, bottom, height));
     return false;
   }
-  if (left > entry.width || right > entry.width - left) {
-    ShowFatalReport(BordersBeyondRegionMessage(path, u"Left", u"Right", u"Width", file, left, right, entry.width));
+  if (left > width || right > width - left) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Left", u"Right", u"Width", file, left, right, width));
     return false;
   }
   return true;
@@ -102,7 +113,7 @@ bool LoadGraphicEntry(DesignResources& tables, const XmlElement& node, std::stri
   entry.right = XmlAttributeNumber(node, "Right", 0);
   entry.bottom = XmlAttributeNumber(node, "Bottom", 0);
   entry.left = XmlAttributeNumber(node, "Left", 0);
-  if (!BordersFitTheRegion(node, file, entry)) return false;
+  if (!BordersFitTheRegion(node, file, entry, copy->frames.front())) return false;
   SetGraphicBorders(entry.graphic, static_cast<float>(entry.top), static_cast<float>(entry.right),
                     static_cast<float>(entry.bottom), static_cast<float>(entry.left), 0);
   entry.color = XmlAttributeNumber(node, "Color", 0xFFFFFF);

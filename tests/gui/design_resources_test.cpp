@@ -200,6 +200,13 @@ TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
       {"Top='3' Right='-1' Bottom='-1' Left='-1'", ""},
       {"Top='6' Left='8'", ""},
       {"Width='0' Height='-5'", ""},
+      // A size of -1 is the picture's, and the keep value keeps what the graphic has: the picture's
+      // region, no border.
+      {"Width='-1' Left='5' Right='3'", ""},
+      {"Height='-65535' Top='3' Bottom='3'", ""},
+      {"Height='-1' Top='4' Bottom='3'",
+       kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 4 + 3 sind größer als Height = 6!"},
+      {"Top='-65535' Right='-65535' Bottom='-65535' Left='-65535'", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attributes);
