@@ -13,16 +13,6 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::u16string_view TrimBlanks(std::u16string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -217,9 +207,9 @@ SettingsFile ParseSettings(std::string_view bytes) {
 const std::u16string* FindSetting(const SettingsFile& file, std::u16string_view group, std::u16string_view key) {
   // A group named twice is one group; its first entry of the key counts.
   for (const SettingsGroup& candidate : file.groups) {
-    if (!SameName(candidate.name, group)) continue;
+    if (!EqualIgnoringAsciiCase(candidate.name, group)) continue;
     for (const SettingsEntry& entry : candidate.entries) {
-      if (SameName(entry.key, key)) return &entry.value;
+      if (EqualIgnoringAsciiCase(entry.key, key)) return &entry.value;
     }
   }
   return nullptr;

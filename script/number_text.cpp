@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/utf.h"
+
 namespace {
 
 std::u16string Widen(const char* begin, const char* end) {
@@ -17,16 +19,6 @@ bool IsWhiteSpace(char16_t c) {
 }
 
 bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (LowerAscii(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
 
 // Digit value of c in the given base, or -1.
 int DigitValue(char16_t c, int base) {
@@ -88,9 +80,9 @@ int64_t TextAsInteger(std::u16string_view text) {
 }
 
 float TextAsFloat(std::u16string_view text) {
-  if (EqualsIgnoringCase(text, u"+infinity")) return std::numeric_limits<float>::infinity();
-  if (EqualsIgnoringCase(text, u"-infinity")) return -std::numeric_limits<float>::infinity();
-  if (EqualsIgnoringCase(text, u"nan")) return std::numeric_limits<float>::quiet_NaN();
+  if (EqualIgnoringAsciiCase(text, u"+infinity")) return std::numeric_limits<float>::infinity();
+  if (EqualIgnoringAsciiCase(text, u"-infinity")) return -std::numeric_limits<float>::infinity();
+  if (EqualIgnoringAsciiCase(text, u"nan")) return std::numeric_limits<float>::quiet_NaN();
 
   size_t i = 0;
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;

@@ -135,7 +135,7 @@ bool ListLanguageFiles(std::vector<std::string>* files) {
 }  // namespace
 
 bool IsBaseLanguageFile(std::u16string_view file_name) {
-  return EqualIgnoringCase(Utf16ToUtf8(file_name), Utf16ToUtf8(kBaseLanguageFile));
+  return EqualIgnoringAsciiCase(file_name, kBaseLanguageFile);
 }
 
 bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,

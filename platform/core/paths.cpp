@@ -47,9 +47,9 @@ std::string FindEntryIgnoringCase(const std::string& folder, std::string_view na
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   // ASCII letters only, whatever the locale: the bytes of other letters are parts of UTF-8 sequences.
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(static_cast<unsigned char>(x)) == LowerAscii(static_cast<unsigned char>(y));
+         });
 }
 
 std::string NormalizeSlashes(std::string_view path) {

@@ -1,6 +1,8 @@
 // UTF-8 <-> UTF-16 conversion with replacement of every invalid sequence.
 #include "platform/core/utf.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -110,6 +112,11 @@ char32_t NextCodePoint(std::u16string_view text, size_t& at) {
   const char32_t c = text[at++];
   if (IsHighSurrogate(c) && at < text.size() && IsLowSurrogate(text[at])) return CodePointOfSurrogates(c, text[at++]);
   return IsSurrogate(c) ? kReplacement : c;
+}
+
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

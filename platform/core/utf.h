@@ -18,6 +18,12 @@ constexpr char32_t CodePointOfSurrogates(char32_t high, char32_t low) {
 // unpaired surrogate gives U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& at);
 
+// An ASCII capital as its small letter, every other unit as it is: names of keys, files and number
+// words compare so whatever the user's locale.
+constexpr char16_t LowerAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
+// Whether two texts are the same when their ASCII letters are compared ignoring case.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+
 // Invalid or truncated sequences, overlong forms and encoded surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // Whether every sequence is one that Utf8ToUtf16 takes without replacing it.
