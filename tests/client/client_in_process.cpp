@@ -3,17 +3,24 @@
 
 #include <libgen.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "client/display.h"
+#include "client/main_program.h"
 #include "game/match.h"
 #include "gui/control_events.h"
 #include "gui/input_state.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf.h"
 #include "platform/window.h"
 #include "support/tasks.h"
 
 namespace {
 
 void NoWait(int64_t) {}
+void NoMouse(int& x, int& y) { x = y = -1; }
 
 }  // namespace
 
@@ -48,4 +55,34 @@ ClientInThisProcess::~ClientInThisProcess() {
   CurrentLoadingTimer() = saved_timer_;
   ClientSteps() = saved_steps_;
   SetProgramFolder(saved_program_folder_);
+}
+
+void ProgramOnScreen::SetUp() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  std::filesystem::create_directories(folder.path() + "/Halvenmark/Quorvel");
+  std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
+      << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
+  clock.now = 1000000;
+  client_.emplace();
+  StartClient();
+  ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
+  saved_input_ = CurrentGuiInputServices();
+  GuiInputServices input = saved_input_;
+  input.mouse_position = NoMouse;
+  CurrentGuiInputServices() = input;
+}
+
+void ProgramOnScreen::TearDown() {
+  if (!client_) return;
+  CurrentGuiInputServices() = saved_input_;
+  client_.reset();
+}
+
+void ProgramOnScreen::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    clock.Advance(50);
+    RunEventPhase();
+    RunFramePhase();
+  }
 }

@@ -5,6 +5,9 @@
 // table, registry and setting they replaced is as it was.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 
 #include "client/client_session.h"
@@ -12,6 +15,10 @@
 #include "client/main_loop.h"
 #include "client/resources.h"
 #include "game/game_interface.h"
+#include "gui/input_services.h"
+#include "platform/core/clock.h"
+#include "platform/testing/fake_sound.h"
+#include "platform/testing/recording_report.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/program_support.h"
 
@@ -34,4 +41,30 @@ class ClientInThisProcess {
   WindowSizeList saved_sizes_ = WindowSizes();
   WindowDrag saved_drag_ = CurrentWindowDrag();
   std::string saved_program_folder_;
+};
+
+// A test of the program's window as the player sees it: the client started in this process at
+// 1600 x 900 in English with the shipped data, its configuration in a folder of the test's own, a fake
+// clock (every animation and pulse stands still between frames), silent sound and the pointer resting
+// outside the window, so that nothing is hovered. Skipped without a display.
+class ProgramOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Passes of the main loop, each 50 ms of the clock later than the one before.
+  void Frames(int count);
+
+  FakeClock clock;
+  ScopedClock installed_clock{clock};
+  FakeSoundService sound;
+  ScopedSoundService installed_sound{sound};
+  RecordingReportWindow report;
+  ScopedReportWindow installed_report{report};
+  // Outlives TearDown, which closes the program's window.
+  TemporaryFolder folder;
+  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
+
+ private:
+  std::optional<ClientInThisProcess> client_;
+  GuiInputServices saved_input_;
 };

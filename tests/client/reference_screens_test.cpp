@@ -107,25 +107,8 @@ void ExpectLooksLike(const std::string& name) {
   }
 }
 
-void NoMouse(int& x, int& y) { x = y = -1; }
-
-class ReferenceScreens : public ::testing::Test {
+class ReferenceScreens : public ProgramOnScreen {
  public:
-  FakeClock clock;
-  ScopedClock installed_clock{clock};
-  FakeSoundService sound;
-  ScopedSoundService installed_sound{sound};
-  RecordingReportWindow report;
-  ScopedReportWindow installed_report{report};
-
-  // Passes of the main loop, each 50 ms of the clock later than the one before.
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      clock.Advance(50);
-      RunEventPhase();
-      RunFramePhase();
-    }
-  }
   // Passes until no step is pending and the computer is not to move, then a second's worth more, so
   // everything that moved has come to rest.
   void Settle() {
@@ -148,22 +131,6 @@ class ReferenceScreens : public ::testing::Test {
 };
 
 TEST_F(ReferenceScreens, MenuSettingsAndTutorialStepsLookAsTheirReferences) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  TemporaryFolder folder;
-  ScopedEnvironment appdata("APPDATA", folder.path().c_str());
-  fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
-  std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
-      << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-  clock.now = 1000000;
-  const ClientInThisProcess client;
-  StartClient();
-  ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
-  // The pointer rests outside the window, so nothing is hovered.
-  GuiInputServices input = CurrentGuiInputServices();
-  input.mouse_position = NoMouse;
-  ScopedGuiInputServices no_mouse(input);
-
   Frames(20);
   ExpectLooksLike("main_menu");
 

@@ -71,58 +71,12 @@ void FillLobby(bool with_text) {
   }
 }
 
-void NoMouse(int& x, int& y) { x = y = -1; }
-
 struct Rectangle {
   int left, top, right, bottom;
 };
 
-class WindowBodies : public ::testing::Test {
+class WindowBodies : public ProgramOnScreen {
  public:
-  FakeClock clock;
-  ScopedClock installed_clock{clock};
-  FakeSoundService sound;
-  ScopedSoundService installed_sound{sound};
-  RecordingReportWindow report;
-  ScopedReportWindow installed_report{report};
-  // The configuration folder outlives TearDown, which closes the program's window.
-  TemporaryFolder folder;
-  ScopedEnvironment appdata{"APPDATA", folder.path().c_str()};
-  GuiInputServices saved_input;
-  std::optional<ClientInThisProcess> client;
-
-  // The program at 1600 × 900 in English, its resources loaded and its interface built, the pointer
-  // resting outside its window so that nothing is hovered.
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs a display (run under Xvfb)";
-    fs::create_directories(folder.path() + "/Halvenmark/Quorvel");
-    std::ofstream(folder.path() + "/Halvenmark/Quorvel/Configuration.ini", std::ios::binary)
-        << "[General]\r\nLanguage = English\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n";
-    clock.now = 1000000;
-    client.emplace();
-    StartClient();
-    ASSERT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.front().text);
-    saved_input = CurrentGuiInputServices();
-    GuiInputServices input = saved_input;
-    input.mouse_position = NoMouse;
-    CurrentGuiInputServices() = input;
-  }
-  void TearDown() override {
-    if (!client) return;
-    CurrentGuiInputServices() = saved_input;
-    client.reset();
-  }
-
-  // Passes of the main loop, each 50 ms of the clock later than the one before.
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      clock.Advance(50);
-      RunEventPhase();
-      RunFramePhase();
-    }
-  }
-
   // The frame on screen once everything that moved has come to rest.
   Frame Shot() {
     Frames(20);

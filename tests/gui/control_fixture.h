@@ -42,6 +42,12 @@ class ControlTest : public DesignTest {
   FiredList Press(int x, int y) { return Pass(MouseEvent(kWindowLeftDown, x, y)); }
   FiredList Release(int x, int y) { return Pass(MouseEvent(kWindowLeftUp, x, y)); }
   FiredList DoubleClick(int x, int y) { return Pass(MouseEvent(kWindowLeftDoubleClick, x, y)); }
+  // The pointer moved to (x, y), the left button pressed and released there: what the release fired.
+  FiredList Click(int x, int y) {
+    Move(x, y);
+    Press(x, y);
+    return Release(x, y);
+  }
   FiredList Wheel(int steps);
   FiredList Key(int key, bool control = false);
   FiredList Type(char16_t character);

@@ -108,9 +108,7 @@ TEST_F(TextInput, AClickStartsEditingAndOnlyTheEditingControlStopsIt) {
   // Nothing is edited yet: typing goes nowhere.
   TypeText(u"zz");
   EXPECT_EQ(Var(1, "Text"), "one");
-  Move(10, 10);
-  Press(10, 10);
-  EXPECT_EQ(Release(10, 10), FiredList{F(1, "Click")});
+  EXPECT_EQ(Click(10, 10), FiredList{F(1, "Click")});
   TypeText(u"A");
   EXPECT_EQ(Var(1, "Text"), "oneA");
   // The other input's StopEdit does not end this editing; this one's does.
@@ -123,9 +121,7 @@ TEST_F(TextInput, AClickStartsEditingAndOnlyTheEditingControlStopsIt) {
   TypeText(u"C");
   EXPECT_EQ(Var(1, "Text"), "oneAB");
   // Clicking the second input moves the editing there, the cursor at the end of its text.
-  Move(10, 60);
-  Press(10, 60);
-  Release(10, 60);
+  Click(10, 60);
   EXPECT_EQ(CurrentInput().TextCursor, 3);
   TypeText(u"D");
   EXPECT_EQ(Var(2, "Text"), "twoD");
@@ -157,9 +153,7 @@ TEST_F(TextInput, AnItemEditsItsOwnersVariableThroughItsLink) {
   ASSERT_EQ(LoadText(kInputDesign), 1) << Report();
   CreateControl(3, u"Rows", u"'list'");
   AddItem(3, -1, u"'row'");
-  Move(10, 10);
-  Press(10, 10);
-  Release(10, 10);
+  Click(10, 10);
   ASSERT_EQ(CurrentInput().EditedControl, GetItem(3, 0));
   EXPECT_EQ(CurrentInput().TextCursor, 4);
   TypeText(u"ab");
@@ -272,9 +266,7 @@ TEST_F(HiddenField, NothingTypedOrPastedReachesAFieldOnceItOrAWindowAroundItIsHi
   const Step activate_field = [] { SetActiveControl(3); };
   const Step activate_row = [] { SetActiveControl(GetItem(4, 0)->number); };
   const Step click_field = [this] {
-    Move(20, 20);
-    Press(20, 20);
-    Release(20, 20);
+    Click(20, 20);
   };
   const Step hide_window = [] { SetControlHidden(1, 1); };
   // The application's reaction to the button's event hides the window, as a login reply hides its form.
@@ -288,9 +280,7 @@ TEST_F(HiddenField, NothingTypedOrPastedReachesAFieldOnceItOrAWindowAroundItIsHi
     react(Key(13));
   };
   const Step click_reaction = [this, react] {
-    Move(10, 110);
-    Press(10, 110);
-    react(Release(10, 110));
+    react(Click(10, 110));
   };
   struct Case {
     const char* name;
@@ -379,24 +369,18 @@ TEST_F(HiddenField, AFieldThatIsNoLongerDrawnTakesNothingTypedOrPasted) {
   PopContext();
 
   // The name field on the first page, clicked and typed into.
-  Move(10, 40);
-  Press(10, 40);
-  Release(10, 40);
+  Click(10, 40);
   TypeText(u"x");
   ASSERT_EQ(Var(2, "Text"), "namex");
   // The second page's tab: the first page and its field are no longer drawn.
-  Move(150, 10);
-  Press(150, 10);
-  Release(150, 10);
+  Click(150, 10);
   EXPECT_EQ(CurrentInput().EditedControl, nullptr);
   EXPECT_EQ(DesignOf(GetControl(2)), u"Shown");
   TypeAndPaste();
   EXPECT_EQ(Var(2, "Text"), "namex");
   EXPECT_EQ(Var(3, "Text"), "mail");
   // The field of the page on view takes typing as before.
-  Move(10, 40);
-  Press(10, 40);
-  Release(10, 40);
+  Click(10, 40);
   TypeText(u"y");
   EXPECT_EQ(Var(3, "Text"), "maily");
 
