@@ -40,8 +40,9 @@ inline constexpr int64_t kXmlFromText = 1;  // source: the XML text itself
 inline constexpr uint64_t kLargestXmlFile = uint64_t{64} << 20;
 
 // Parses the source and replaces the document's content with it: 1 on success. A file that cannot be
-// read (also one that is not a regular file or is larger than kLargestXmlFile), a document that is not well-formed (or nests deeper than 1000 elements) or another mode gives 0
-// and leaves the document as it was.
+// read (also one that is not a regular file or is larger than kLargestXmlFile), a document that is not
+// well-formed (or nests deeper than 1000 elements) or another mode gives 0 and leaves the document as
+// it was.
 int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode);
 
 // The document element (an empty node when nothing was loaded).
