@@ -33,43 +33,33 @@ done
 
 # Each test program also as one process, whole and once shuffled: ctest gives every test a process of
 # its own, so a test that leaves shared state behind only fails the tests after it in one process. The
-# programs run side by side; a failed run is run once more when all have ended, since timing tests can
-# fail under load, while a test that leaves state behind fails again in the same order.
+# programs run side by side, and any failed run fails the whole: a run repeated until it passes would
+# hide exactly the faults that depend on order.
 step "test release programs whole and shuffled"
 seed=${QV_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
 echo "shuffle seed $seed (the same order again: QV_SHUFFLE_SEED=$seed, or --gtest_shuffle --gtest_random_seed=$seed)"
 logs=$(mktemp -d)
-run_program() {  # program, whole|shuffled, log
-  local args=()
-  [ "$2" = shuffled ] && args=(--gtest_shuffle --gtest_random_seed="$seed")
-  timeout 1200 "$1" "${args[@]}" >"$3" 2>&1
-}
 runs=()
 pids=()
 for program in $(find build/release/tests -type f -perm -u+x -regex '.*/tests_[a-z_]*' | sort); do
   for order in whole shuffled; do
-    run_program "$program" "$order" "$logs/$(basename "$program").$order" &
+    args=()
+    [ "$order" = shuffled ] && args=(--gtest_shuffle --gtest_random_seed="$seed")
+    timeout 1200 "$program" "${args[@]}" >"$logs/$(basename "$program").$order" 2>&1 &
     runs+=("$program $order")
     pids+=($!)
   done
 done
-retry=()
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || retry+=("${runs[$i]}")
-done
 failed=0
-for run in "${retry[@]}"; do
-  read -r program order <<<"$run"
+for i in "${!pids[@]}"; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  [ "$status" -eq 0 ] && continue
+  read -r program order <<<"${runs[$i]}"
   log="$logs/$(basename "$program").$order"
-  echo "-- $(basename "$program") ($order) failed:"
+  echo "-- $(basename "$program") ($order) failed (exit $status$([ "$status" -eq 124 ] && echo ', ended after 20 minutes')):"
   grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -n 20 "$log"
-  if run_program "$program" "$order" "$log"; then
-    echo "   and passed when run again"
-  else
-    echo "   and failed again:"
-    grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -n 20 "$log"
-    failed=1
-  fi
+  failed=1
 done
 rm -rf "$logs"
 [ "$failed" -eq 0 ] || { echo "a test program fails as one process (shuffle seed $seed)"; exit 1; }
