@@ -20,18 +20,24 @@
 // kStartUpRatio, the median of the runs' ratios.
 //
 // Memory: each run's target is the reference of that run plus what the program's data must take at the
-// menu, none of it taken from the program's own figures, so that whatever it holds beyond its data
-// shows:
+// menu, none of it taken from what the program holds in the run, so that whatever it holds beyond its
+// data shows:
 //   - its pictures, each once, at 4 bytes a pixel (a software renderer keeps them in the process): the
 //     sizes written in the headers of the shipped picture files the start-up read (the card faces, the
 //     backdrop, the skin), and of the atlases inside the typeface files, twice (each has a flipped copy,
-//     drawn for letters seen from behind);
-//   - kSoundsAndInterfaceMB for the rest, as heaptrack measured it at the menu: the effects and speech as
-//     16-bit PCM in OpenAL's buffers (1.7 MB) and the music files kept for streaming (1.9 MB); the
-//     interface: glyph tables (0.8 MB), the typeface files kept for the writers (0.4 MB), kerning,
-//     compiled scripts, controls and language texts (1 MB); the driver's padding of the textures' rows and
-//     its record of a frame of many quads (1.2 MB); and the pages of the decoders' and the program's own
-//     code that loading runs (1 MB).
+//     drawn for letters seen from behind). A file read twice counts once, also a typeface file that two
+//     typefaces are loaded from;
+//   - kSoundsAndInterfaceMB for the rest of its heap, as heaptrack counted it at the menu (the program's
+//     heap less the reference's, less the textures): the effects and speech as 16-bit PCM in OpenAL's
+//     buffers and the music files kept for streaming (3.6 MB); the driver's record of a frame of many
+//     quads (1.7 MB); the typefaces' glyph tables and the files kept for the writers (1.3 MB); the design,
+//     compiled scripts, controls, language texts and card tables (0.7 MB); the driver's padding of the
+//     textures (0.3 MB);
+//   - kPagesBeyondTheHeapMB: what resident memory counts beyond the heap's bytes, measured at the menu
+//     in both processes over 8 runs: the allocator's headers of the program's allocations (0.2 MB: the
+//     bytes it has in use, by mallinfo2, less those heaptrack counts), and the program's resident pages
+//     outside the heap less the reference's (the code and data pages loading ran, and how many of either
+//     process's pages are resident at that moment: 0.1 to 0.7 MB from run to run, the most taken).
 // The largest of the program's runs is judged, against the target of its own run.
 // Run under a display, with an audio device or OpenAL Soft's null one (no sound card needed), e.g.:
 // ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/startup_bench [runs]
@@ -70,7 +76,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kSoundsAndInterfaceMB = 8.0;
+constexpr double kSoundsAndInterfaceMB = 7.7;
+constexpr double kPagesBeyondTheHeapMB = 0.9;
 constexpr double kStartUpRatio = 1.5;
 
 long ResidentKilobytes() {
@@ -270,7 +277,9 @@ struct Run {
   double ms = 0, reference_ms = 0;
   double resident_kb = 0, reference_kb = 0, pictures_kb = 0;
   long picture_files = 0;
-  double TargetMB() const { return Megabytes(reference_kb + pictures_kb) + kSoundsAndInterfaceMB; }
+  double TargetMB() const {
+    return Megabytes(reference_kb + pictures_kb) + kSoundsAndInterfaceMB + kPagesBeyondTheHeapMB;
+  }
 };
 
 }  // namespace
@@ -344,9 +353,10 @@ int main(int argc, char** argv) {
   const int peak_run = static_cast<int>(&peak - done.data()) + 1;
   const double peak_mb = Megabytes(peak.resident_kb), target_mb = peak.TargetMB();
   std::printf("resident memory at the main menu: largest %.1f MB (run %d), its target %.1f MB = the reference "
-              "beside it %.1f MB + pictures %.1f MB (%ld files the start-up read) + sounds and interface %.1f MB\n",
+              "beside it %.1f MB + pictures %.1f MB (%ld files the start-up read) + sounds and interface %.1f MB + "
+              "pages beyond the heap %.1f MB\n",
               peak_mb, peak_run, target_mb, Megabytes(peak.reference_kb), Megabytes(peak.pictures_kb),
-              peak.picture_files, kSoundsAndInterfaceMB);
+              peak.picture_files, kSoundsAndInterfaceMB, kPagesBeyondTheHeapMB);
   if (peak_mb <= target_mb) std::printf("memory within the target by %.1f MB\n", target_mb - peak_mb);
   else std::printf("memory over the target by %.1f MB\n", peak_mb - target_mb);
   if (sound_missing) std::printf("no sound device opened: the sounds were not loaded (try ALSOFT_DRIVERS=null)\n");
