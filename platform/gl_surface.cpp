@@ -229,9 +229,9 @@ class GlSurface : public DrawingSurface {
   // even when it equals the last.
   void Redraw() { must_show_ = true; }
   WindowSurfaceFrames Frames() const { return frames_; }
-  int64_t PictureBytes() const {
+  int64_t HeldPixelBytes() const {
     int64_t bytes = 0;
-    pictures_.ForEach([&](int64_t, GlPicture& p) { bytes += int64_t{p.width} * p.height * 4; });
+    pictures_.ForEach([&](int64_t, GlPicture& p) { bytes += static_cast<int64_t>(p.pixels.capacity()); });
     return bytes;
   }
 
@@ -825,4 +825,4 @@ WindowSurfaceFrames WindowSurfaceFrameCounts() {
   return OpenSurface() ? OpenSurface()->Frames() : WindowSurfaceFrames{};
 }
 
-int64_t WindowSurfacePictureBytes() { return OpenSurface() ? OpenSurface()->PictureBytes() : 0; }
+int64_t WindowSurfaceHeldPixelBytes() { return OpenSurface() ? OpenSurface()->HeldPixelBytes() : 0; }

@@ -14,8 +14,9 @@ struct WindowSurfaceFrames {
 };
 WindowSurfaceFrames WindowSurfaceFrameCounts();
 
-// The bytes of pixels the open surface's pictures take in their textures (4 a pixel); 0 without a surface.
-int64_t WindowSurfacePictureBytes();
+// The bytes of pictures' pixels the open surface holds in main memory beside their textures: only those
+// of locked pictures, since a picture's texture is its one copy otherwise; 0 without a surface.
+int64_t WindowSurfaceHeldPixelBytes();
 
 // The window's contents were lost (exposed, restored, resized): the surface draws and shows the next
 // frame even when it is the same as the last one. Also what a measurement of drawing calls for.
