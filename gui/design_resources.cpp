@@ -98,8 +98,9 @@ bool RegionAndBordersFit(const XmlElement& node, const std::u16string& file, con
       return false;
     }
   }
+  // Origin and size are at least 0 and 1 here, so the difference cannot overflow where the sum could.
   for (const auto& axis : axes) {
-    if (axis.size_value > axis.picture_value || axis.origin_value > axis.picture_value - axis.size_value) {
+    if (axis.origin_value > axis.picture_value - axis.size_value) {
       ShowFatalReport(RegionBeyondPictureMessage(path, axis.side, file, axis.origin_value, axis.size_value,
                                                  axis.picture_value));
       return false;
