@@ -16,6 +16,32 @@ int64_t XmlAttributeNumber(const XmlElement& node, std::string_view attribute, i
   return TextAsInteger(Utf8ToUtf16(text));
 }
 
+bool XmlAttributeNumberFits(const XmlElement& node, std::string_view attribute) {
+  // The reading of TextAsInteger (blanks, sign, "$" or "%", digits up to the first other character),
+  // with the magnitude held to the range instead of wrapped. Every character it reads is ASCII.
+  const std::string& text = node.Attribute(attribute);
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint64_t base = 10;
+  if (i < text.size() && text[i] == '$') base = 16, ++i;
+  else if (i < text.size() && text[i] == '%') base = 2, ++i;
+  const uint64_t largest = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    uint64_t digit = base;
+    if (c >= '0' && c <= '9') digit = static_cast<uint64_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<uint64_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<uint64_t>(c - 'A' + 10);
+    if (digit >= base) break;
+    if (magnitude > (largest - digit) / base) return false;
+    magnitude = magnitude * base + digit;
+  }
+  return true;
+}
+
 float XmlAttributeFloat(const XmlElement& node, std::string_view attribute, float fallback) {
   const std::string& text = node.Attribute(attribute);
   if (text.empty()) return fallback;

@@ -15,6 +15,10 @@ struct Script;
 // Integer by the script language's text rule (blanks, sign, "$" hexadecimal, "%" base 2, decimal,
 // stopping at the first other character): "$FF" 255, "%101" 5, "12abc" 12.
 int64_t XmlAttributeNumber(const XmlElement& node, std::string_view attribute, int64_t fallback);
+// Whether the number XmlAttributeNumber reads from the attribute lies in the signed 64-bit range, where
+// it is taken as written: beyond it the reading wraps ("18446744073709551628" gives 12). A missing
+// attribute fits (its default is used).
+bool XmlAttributeNumberFits(const XmlElement& node, std::string_view attribute);
 // Float with "." as the point, "+Infinity", "-Infinity", "NaN".
 float XmlAttributeFloat(const XmlElement& node, std::string_view attribute, float fallback);
 std::u16string XmlAttributeText(const XmlElement& node, std::string_view attribute, std::u16string_view fallback);

@@ -68,6 +68,35 @@ std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u1
          u" = " + Decimal(side_value) + u"!";
 }
 
+std::u16string NumberBeyondFieldMessage(std::u16string_view node_path, std::u16string_view field,
+                                        std::u16string_view file, std::u16string_view text) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
+         ReportFileName(file) + u"': Zahl " + std::u16string(field) + u" = " + std::u16string(text) +
+         u" passt nicht in 64 Bit!";
+}
+
+std::u16string NegativeRegionMessage(std::u16string_view node_path, std::u16string_view origin,
+                                     std::u16string_view file, int64_t value) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(origin) + u"\nGrafik '" +
+         ReportFileName(file) + u"': Bereich " + std::u16string(origin) + u" = " + Decimal(value) + u" ist negativ!";
+}
+
+std::u16string EmptyRegionMessage(std::u16string_view node_path, std::u16string_view side,
+                                  std::u16string_view file, int64_t value) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(side) + u"\nGrafik '" +
+         ReportFileName(file) + u"': Bereich " + std::u16string(side) + u" = " + Decimal(value) +
+         u" ist kleiner als 1!";
+}
+
+std::u16string RegionBeyondPictureMessage(std::u16string_view node_path, PictureSide side, std::u16string_view file,
+                                          int64_t origin_value, int64_t side_value, int64_t picture_value) {
+  const bool width = side == PictureSide::kWidth;
+  const std::u16string origin = width ? u"X" : u"Y", size = width ? u"Width" : u"Height";
+  return u"Pfad: " + std::u16string(node_path) + u"." + size + u"\nGrafik '" + ReportFileName(file) +
+         u"': Bereich " + origin + u" + " + size + u" = " + Decimal(origin_value) + u" + " + Decimal(side_value) +
+         u" ist größer als " + (width ? u"Bildbreite" : u"Bildhöhe") + u" = " + Decimal(picture_value) + u"!";
+}
+
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text) {
   return u"!Scriptfehler!\nPfad: " + std::u16string(node_path) + u"." + std::u16string(attribute) +

@@ -35,6 +35,18 @@ std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u1
                                           std::u16string_view far_border, std::u16string_view side,
                                           std::u16string_view file, int64_t near_value, int64_t far_value,
                                           int64_t side_value);
+// A named graphic's number that its 64-bit field cannot hold (`text` as written), and a region that
+// does not lie within the picture: an origin (X, Y) below 0, a size (Width, Height) below 1, or the
+// origin and size of one axis together beyond the picture's width or height.
+std::u16string NumberBeyondFieldMessage(std::u16string_view node_path, std::u16string_view field,
+                                        std::u16string_view file, std::u16string_view text);
+std::u16string NegativeRegionMessage(std::u16string_view node_path, std::u16string_view origin,
+                                     std::u16string_view file, int64_t value);
+std::u16string EmptyRegionMessage(std::u16string_view node_path, std::u16string_view side,
+                                  std::u16string_view file, int64_t value);
+enum class PictureSide { kWidth, kHeight };
+std::u16string RegionBeyondPictureMessage(std::u16string_view node_path, PictureSide side, std::u16string_view file,
+                                          int64_t origin_value, int64_t side_value, int64_t picture_value);
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text);
 std::u16string DuplicateDesignNameMessage(std::u16string_view name);

@@ -1,8 +1,8 @@
 // The design's resource tables: reading a Resources element and freeing what it loaded.
 //
-// LoadDesignResources: Variables (global scope) -> each child in order: Graphic (its borders checked
-// against its region) | Typeface | Sound, each file loaded once (File text -> number), each name given
-// its own copy or entry.
+// LoadDesignResources: Variables (global scope) -> each child in order: Graphic (its numbers checked
+// against their fields, its region against its picture and its borders against its region) | Typeface |
+// Sound, each file loaded once (File text -> number), each name given its own copy or entry.
 #include "gui/design_resources.h"
 
 #include "gui/design_attributes.h"
@@ -38,46 +38,99 @@ bool HasPicture(int64_t graphic) {
   return g != nullptr && !g->frames.empty() && g->frames.front().picture != 0;
 }
 
-// Borders the region cannot hold would draw every use of the graphic as smears: a border below 0, or
-// the two of one axis together beyond its side. Each value is checked as the setters take it (`frame`
-// holds the region already set and the borders not yet set): a size of -1 is the picture's, the keep
-// value keeps what the frame has, and a border of -1 stands for another one (Right and Bottom take
-// Top, Left takes Right).
-bool BordersFitTheRegion(const XmlElement& node, const std::u16string& file, const GraphicResource& entry,
+// Reads the region and the borders into `entry` (a size defaults to the file graphic's). A number its
+// field cannot hold would wrap to some other value, and is reported instead.
+bool ReadRegionAndBorders(const XmlElement& node, const std::u16string& file, GraphicResource& entry,
+                          int64_t source) {
+  const struct {
+    const char* attribute;
+    int64_t GraphicResource::*value;
+    int64_t fallback;
+  } fields[] = {{"X", &GraphicResource::x, 0},
+                {"Y", &GraphicResource::y, 0},
+                {"Width", &GraphicResource::width, GraphicWidth(source)},
+                {"Height", &GraphicResource::height, GraphicHeight(source)},
+                {"Top", &GraphicResource::top, 0},
+                {"Right", &GraphicResource::right, 0},
+                {"Bottom", &GraphicResource::bottom, 0},
+                {"Left", &GraphicResource::left, 0}};
+  for (const auto& field : fields) {
+    if (!XmlAttributeNumberFits(node, field.attribute)) {
+      ShowFatalReport(NumberBeyondFieldMessage(DesignNodePath(node), AsciiToUtf16(field.attribute), file,
+                                               XmlAttributeText(node, field.attribute, u"")));
+      return false;
+    }
+    entry.*field.value = XmlAttributeNumber(node, field.attribute, field.fallback);
+  }
+  return true;
+}
+
+// A region outside its picture draws every use of the graphic as a grey box or a fragment, and borders
+// the region cannot hold draw it as smears: both are reported, naming the attribute at fault. Each
+// value is checked as the setters will take it from the clone's `frame` (a size of -1 is the
+// picture's, the keep value keeps what the frame has, a border of -1 stands for another one), in whole
+// numbers, compared without adding so that nothing can overflow.
+bool RegionAndBordersFit(const XmlElement& node, const std::u16string& file, const GraphicResource& entry,
                          const GraphicFrame& frame) {
-  const auto kept = [](int64_t written, float current) {
-    return written == static_cast<int64_t>(kKeepValue) ? static_cast<int64_t>(current) : written;
-  };
-  // Sizes the setter resolved are the picture's or the clone's region: small whole numbers.
-  const auto side = [](int64_t written, float resolved) {
-    return written == -1 || written == static_cast<int64_t>(kKeepValue) ? static_cast<int64_t>(resolved) : written;
-  };
-  const int64_t width = side(entry.width, frame.region_width), height = side(entry.height, frame.region_height);
-  const int64_t top = kept(entry.top, frame.border_top);
-  const int64_t right = entry.right == -1 ? top : kept(entry.right, frame.border_right);
-  const int64_t bottom = entry.bottom == -1 ? top : kept(entry.bottom, frame.border_bottom);
-  const int64_t left = entry.left == -1 ? right : kept(entry.left, frame.border_left);
+  // The clone's region and borders are the file graphic's: small whole numbers.
+  const auto whole = [](float value) { return static_cast<int64_t>(value); };
+  const FrameRegion<int64_t> region = ResolveGraphicRegion<int64_t>(
+      {entry.x, entry.y, entry.width, entry.height},
+      {whole(frame.region_x), whole(frame.region_y), whole(frame.region_width), whole(frame.region_height)},
+      frame.image_width, frame.image_height);
   const std::u16string path = DesignNodePath(node);
+  const struct {
+    const char16_t* origin;
+    const char16_t* size;
+    PictureSide side;
+    int64_t origin_value, size_value, picture_value;
+  } axes[] = {{u"X", u"Width", PictureSide::kWidth, region.x, region.width, frame.image_width},
+              {u"Y", u"Height", PictureSide::kHeight, region.y, region.height, frame.image_height}};
+  for (const auto& axis : axes) {
+    if (axis.origin_value < 0) {
+      ShowFatalReport(NegativeRegionMessage(path, axis.origin, file, axis.origin_value));
+      return false;
+    }
+  }
+  for (const auto& axis : axes) {
+    if (axis.size_value < 1) {
+      ShowFatalReport(EmptyRegionMessage(path, axis.size, file, axis.size_value));
+      return false;
+    }
+  }
+  // Origin and size are at least 0 and 1 here, so the difference cannot overflow where the sum could.
+  for (const auto& axis : axes) {
+    if (axis.origin_value > axis.picture_value - axis.size_value) {
+      ShowFatalReport(RegionBeyondPictureMessage(path, axis.side, file, axis.origin_value, axis.size_value,
+                                                 axis.picture_value));
+      return false;
+    }
+  }
+
+  const FrameBorders<int64_t> borders = ResolveGraphicBorders<int64_t>(
+      {entry.top, entry.right, entry.bottom, entry.left},
+      {whole(frame.border_top), whole(frame.border_right), whole(frame.border_bottom), whole(frame.border_left)});
   const struct {
     const char16_t* name;
     int64_t value;  // as written
     int64_t taken;  // as the setter takes it
-  } borders[] = {{u"Top", entry.top, top}, {u"Right", entry.right, right}, {u"Bottom", entry.bottom, bottom},
-                 {u"Left", entry.left, left}};
-  for (const auto& border : borders) {
+  } each[] = {{u"Top", entry.top, borders.top}, {u"Right", entry.right, borders.right},
+              {u"Bottom", entry.bottom, borders.bottom}, {u"Left", entry.left, borders.left}};
+  for (const auto& border : each) {
     if (border.taken >= 0) continue;
     ShowFatalReport(NegativeBorderMessage(path, border.name, file, border.value));
     return false;
   }
   // All four 0: no nine-slice, and the region is no concern of the borders.
-  if (top == 0 && right == 0 && bottom == 0 && left == 0) return true;
-  // Compared without adding, which could overflow: both borders are at least 0 here.
-  if (top > height || bottom > height - top) {
-    ShowFatalReport(BordersBeyondRegionMessage(path, u"Top", u"Bottom", u"Height", file, top, bottom, height));
+  if (borders.top == 0 && borders.right == 0 && borders.bottom == 0 && borders.left == 0) return true;
+  if (borders.top > region.height || borders.bottom > region.height - borders.top) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Top", u"Bottom", u"Height", file, borders.top, borders.bottom,
+                                               region.height));
     return false;
   }
-  if (left > width || right > width - left) {
-    ShowFatalReport(BordersBeyondRegionMessage(path, u"Left", u"Right", u"Width", file, left, right, width));
+  if (borders.left > region.width || borders.right > region.width - borders.left) {
+    ShowFatalReport(BordersBeyondRegionMessage(path, u"Left", u"Right", u"Width", file, borders.left, borders.right,
+                                               region.width));
     return false;
   }
   return true;
@@ -103,17 +156,10 @@ bool LoadGraphicEntry(DesignResources& tables, const XmlElement& node, std::stri
   if (copy == nullptr) return Report(ResourceKind::kGraphic, node, file);
   entry.graphic = copy->number;
   SetGraphicOrigin(entry.graphic, 0.0f, 0.0f);
-  entry.x = XmlAttributeNumber(node, "X", 0);
-  entry.y = XmlAttributeNumber(node, "Y", 0);
-  entry.width = XmlAttributeNumber(node, "Width", GraphicWidth(source));
-  entry.height = XmlAttributeNumber(node, "Height", GraphicHeight(source));
+  const GraphicFrame& frame = copy->frames.front();
+  if (!ReadRegionAndBorders(node, file, entry, source) || !RegionAndBordersFit(node, file, entry, frame)) return false;
   SetGraphicRegion(entry.graphic, static_cast<float>(entry.x), static_cast<float>(entry.y),
                    static_cast<float>(entry.width), static_cast<float>(entry.height), 0);
-  entry.top = XmlAttributeNumber(node, "Top", 0);
-  entry.right = XmlAttributeNumber(node, "Right", 0);
-  entry.bottom = XmlAttributeNumber(node, "Bottom", 0);
-  entry.left = XmlAttributeNumber(node, "Left", 0);
-  if (!BordersFitTheRegion(node, file, entry, copy->frames.front())) return false;
   SetGraphicBorders(entry.graphic, static_cast<float>(entry.top), static_cast<float>(entry.right),
                     static_cast<float>(entry.bottom), static_cast<float>(entry.left), 0);
   entry.color = XmlAttributeNumber(node, "Color", 0xFFFFFF);

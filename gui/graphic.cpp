@@ -240,31 +240,25 @@ void SetGraphicRotation(int64_t number, float a, float b, float c) {
 void SetGraphicRegion(int64_t number, float x, float y, float width, float height, int64_t frame) {
   GraphicFrame* f = FrameAt(GetGraphic(number), frame);
   if (!f) return;
-  if (x == -1) x = 0;
-  if (y == -1) y = 0;
-  if (width == -1) width = static_cast<float>(f->image_width);
-  if (height == -1) height = static_cast<float>(f->image_height);
-  f->region_x = Keep(x, f->region_x);
-  f->region_y = Keep(y, f->region_y);
-  f->region_width = Keep(width, f->region_width);
-  f->region_height = Keep(height, f->region_height);
+  const FrameRegion<float> region = ResolveGraphicRegion<float>(
+      {x, y, width, height}, {f->region_x, f->region_y, f->region_width, f->region_height},
+      static_cast<float>(f->image_width), static_cast<float>(f->image_height));
+  f->region_x = region.x;
+  f->region_y = region.y;
+  f->region_width = region.width;
+  f->region_height = region.height;
 }
 
 void SetGraphicBorders(int64_t number, float top, float right, float bottom, float left, int64_t frame) {
   GraphicFrame* f = FrameAt(GetGraphic(number), frame);
   if (!f) return;
-  top = Keep(top, f->border_top);
-  right = Keep(right, f->border_right);
-  bottom = Keep(bottom, f->border_bottom);
-  left = Keep(left, f->border_left);
-  if (right == -1) right = top;
-  if (bottom == -1) bottom = top;
-  if (left == -1) left = right;
-  f->border_top = top;
-  f->border_right = right;
-  f->border_bottom = bottom;
-  f->border_left = left;
-  f->border_flag = (top == 0 && right == 0 && bottom == 0 && left == 0) ? 0 : 1;
+  const FrameBorders<float> borders = ResolveGraphicBorders<float>(
+      {top, right, bottom, left}, {f->border_top, f->border_right, f->border_bottom, f->border_left});
+  f->border_top = borders.top;
+  f->border_right = borders.right;
+  f->border_bottom = borders.bottom;
+  f->border_left = borders.left;
+  f->border_flag = (borders.top == 0 && borders.right == 0 && borders.bottom == 0 && borders.left == 0) ? 0 : 1;
 }
 
 void SetGraphicColor(int64_t number, int64_t colour, int64_t frame) {

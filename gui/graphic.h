@@ -59,6 +59,46 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory);
 Graphic* LoadGraphicFile(int64_t number, const std::string& path);
 Graphic* CloneGraphic(int64_t source, int64_t number);
 
+// A frame's source region and nine-slice borders, as written to the setters or as they take them. The
+// setters work in floats; the design loader checks the whole numbers it read before they become floats
+// (exactly, at any size). Both resolve them by the rules below, so the check sees what the graphic gets.
+template <typename Number>
+struct FrameRegion {
+  Number x, y, width, height;
+};
+template <typename Number>
+struct FrameBorders {
+  Number top, right, bottom, left;
+};
+
+// The region as SetGraphicRegion takes it: -1 for x or y is 0, -1 for a size is the picture's size,
+// and the keep value keeps the field of `current`.
+template <typename Number>
+FrameRegion<Number> ResolveGraphicRegion(const FrameRegion<Number>& written, const FrameRegion<Number>& current,
+                                         Number image_width, Number image_height) {
+  const auto take = [](Number value, Number for_minus_one, Number kept) {
+    if (value == -1) return for_minus_one;
+    return value == static_cast<Number>(kKeepValue) ? kept : value;
+  };
+  return {take(written.x, 0, current.x), take(written.y, 0, current.y),
+          take(written.width, image_width, current.width), take(written.height, image_height, current.height)};
+}
+
+// The borders as SetGraphicBorders takes them: the keep value keeps the field of `current`; then -1
+// stands for another border: Right and Bottom take Top, and Left takes Right as just resolved.
+template <typename Number>
+FrameBorders<Number> ResolveGraphicBorders(const FrameBorders<Number>& written, const FrameBorders<Number>& current) {
+  const auto kept = [](Number value, Number kept_value) {
+    return value == static_cast<Number>(kKeepValue) ? kept_value : value;
+  };
+  FrameBorders<Number> taken{kept(written.top, current.top), kept(written.right, current.right),
+                             kept(written.bottom, current.bottom), kept(written.left, current.left)};
+  if (taken.right == -1) taken.right = taken.top;
+  if (taken.bottom == -1) taken.bottom = taken.top;
+  if (taken.left == -1) taken.left = taken.right;
+  return taken;
+}
+
 void SetGraphicSize(int64_t graphic, float width, float height);
 void SetGraphicOrigin(int64_t graphic, float x, float y);
 void SetGraphicRotation(int64_t graphic, float a, float b, float c);

@@ -40,6 +40,20 @@ TEST(DesignReport, MessagesAreExact) {
                                   30, 20, 48),
        u"Pfad: /Controls/Resources[2]/Graphic.Bottom\nGrafik 'Body.png': Ränder Top + Bottom = 30 + 20 sind größer "
        u"als Height = 48!"},
+      {NumberBeyondFieldMessage(u"/Controls/Resources/Graphic[4]", u"Top", u"Skin\\Frame.png", u"18446744073709551628"),
+       u"Pfad: /Controls/Resources/Graphic[4].Top\nGrafik 'Frame.png': Zahl Top = 18446744073709551628 passt nicht in "
+       u"64 Bit!"},
+      {NegativeRegionMessage(u"/Controls/Resources/Graphic", u"Y", u"Skin/Close.png", -22),
+       u"Pfad: /Controls/Resources/Graphic.Y\nGrafik 'Close.png': Bereich Y = -22 ist negativ!"},
+      {EmptyRegionMessage(u"/Controls/Resources/Graphic[2]", u"Width", u"Close.png", 0),
+       u"Pfad: /Controls/Resources/Graphic[2].Width\nGrafik 'Close.png': Bereich Width = 0 ist kleiner als 1!"},
+      {RegionBeyondPictureMessage(u"/Controls/Resources/Graphic[3]", PictureSide::kWidth, u"Skin/Close.png", 20, 22, 22),
+       u"Pfad: /Controls/Resources/Graphic[3].Width\nGrafik 'Close.png': Bereich X + Width = 20 + 22 ist größer als "
+       u"Bildbreite = 22!"},
+      {RegionBeyondPictureMessage(u"/Controls/Resources/Graphic[3]", PictureSide::kHeight, u"Skin/Close.png", 44, 30,
+                                  66),
+       u"Pfad: /Controls/Resources/Graphic[3].Height\nGrafik 'Close.png': Bereich Y + Height = 44 + 30 ist größer als "
+       u"Bildhöhe = 66!"},
       {ScriptErrorMessage(u"/Controls/ControlType/Design[2]/Graphic[3]", u"X", u"Unbekannte Variable 'q'"),
        u"!Scriptfehler!\nPfad: /Controls/ControlType/Design[2]/Graphic[3].X\nFehler: Unbekannte Variable 'q'"},
       {DuplicateDesignNameMessage(u"Normal"), u"Design-Name 'Normal' wurde bereits definiert!"},

@@ -2,13 +2,40 @@
 // attribute defaults and number forms, typefaces by ID, sounds with and without the sound service.
 #include "gui/design_resources.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "gui/design_file.h"
 #include "script/variables.h"
 #include "tests/gui/design_fixture.h"
 
 namespace {
 
-using DesignResourcesTest = DesignTest;
+// A row of a load check: the attributes of a graphic of panel.png (8 x 6), loaded second after one that
+// is sound, and the report it gives ("" when it loads).
+struct LoadCheck {
+  const char* attributes;
+  std::string message;
+};
+
+class DesignResourcesTest : public DesignTest {
+ protected:
+  void ExpectReports(std::initializer_list<LoadCheck> checks) {
+    for (const LoadCheck& check : checks) {
+      SCOPED_TRACE(check.attributes);
+      report.reports.clear();
+      const std::string xml = std::string("<Controls><Resources><Graphic Name='A' File='panel.png' Top='1'/>") +
+                              "<Graphic Name='B' File='panel.png' " + check.attributes + "/></Resources></Controls>";
+      EXPECT_EQ(LoadText(xml), check.message.empty() ? 1 : 0);
+      EXPECT_EQ(Report(), check.message);
+      FreeDesign();
+      EXPECT_EQ(GraphicCount(), 0u);
+    }
+  }
+};
+
+const std::string kPath = "Pfad: /Controls/Resources/Graphic[2].";
+const std::string kGraphic = "\nGrafik 'panel.png': ";
 
 const GraphicFrame& FirstFrame(const GraphicResource& entry) {
   static const GraphicFrame none;
@@ -34,10 +61,10 @@ TEST_F(DesignResourcesTest, GraphicsShareTheirFileAndKeepTheirOwnRegionBordersAn
   } rows[] = {
       {u"Panel", 0, 0, 8, 6, 2, 3, 1, 4, 0x40C0FF, 128},
       // $ and % forms, a number followed by letters, and empty attributes taking their defaults.
-      {u"Corner", 1, 2, 3, 12, 0, 0, 0, 0, 0xFFFFFF, 255},
+      {u"Corner", 1, 2, 3, 4, 0, 0, 0, 0, 0xFFFFFF, 255},
       {u"Plain", 0, 0, 8, 6, 0, 0, 0, 0, 0xFFFFFF, 255},
       // The second Resources element's entry replaced the first one of that name.
-      {u"Icon", 2, 0, 8, 6, 0, 0, 0, 0, 0xFFFFFF, 255},
+      {u"Icon", 2, 0, 6, 6, 0, 0, 0, 0, 0xFFFFFF, 255},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(A(row.name));
@@ -161,12 +188,7 @@ TEST_F(DesignResourcesTest, ResourcesAreReadBeforeAnyControlTypeAndDeclareGlobal
 // Nine-slice borders that the region cannot hold are damaged data: reported at load, naming the
 // attribute. panel.png is 8 x 6.
 TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
-  const std::string kPath = "Pfad: /Controls/Resources/Graphic[2].";
-  const std::string kGraphic = "\nGrafik 'panel.png': ";
-  const struct {
-    const char* attributes;
-    std::string message;  // "" when the borders fit
-  } cases[] = {
+  ExpectReports({
       {"Top='-1'", kPath + "Top" + kGraphic + "Rand Top = -1 ist negativ!"},
       {"Top='1' Right='-2'", kPath + "Right" + kGraphic + "Rand Right = -2 ist negativ!"},
       {"Bottom='-3'", kPath + "Bottom" + kGraphic + "Rand Bottom = -3 ist negativ!"},
@@ -186,7 +208,10 @@ TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
       // Against the region, not the picture.
       {"X='2' Width='4' Left='3' Right='2'",
        kPath + "Right" + kGraphic + "Ränder Left + Right = 3 + 2 sind größer als Width = 4!"},
-      {"Top='1' Height='-2'", kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 1 + 0 sind größer als Height = -2!"},
+      // Left takes an explicit Right, not Top.
+      {"Top='1' Right='5' Left='-1'",
+       kPath + "Right" + kGraphic + "Ränder Left + Right = 5 + 5 sind größer als Width = 8!"},
+      {"Top='6' Right='3' Left='-1'", ""},
       // The largest integer, alone and where adding it to the other border would overflow.
       {"Top='9223372036854775807'",
        kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 9223372036854775807 + 0 sind größer als Height = 6!"},
@@ -195,11 +220,10 @@ TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
       {"Left='9223372036854775807' Right='9223372036854775807'",
        kPath + "Right" + kGraphic +
            "Ränder Left + Right = 9223372036854775807 + 9223372036854775807 sind größer als Width = 8!"},
-      // Borders that fill their region, and no borders at all over a region of no size.
+      // Borders that fill their region.
       {"Top='3' Right='4' Bottom='3' Left='4'", ""},
       {"Top='3' Right='-1' Bottom='-1' Left='-1'", ""},
       {"Top='6' Left='8'", ""},
-      {"Width='0' Height='-5'", ""},
       // A size of -1 is the picture's, and the keep value keeps what the graphic has: the picture's
       // region, no border.
       {"Width='-1' Left='5' Right='3'", ""},
@@ -207,17 +231,65 @@ TEST_F(DesignResourcesTest, BordersTheRegionCannotHoldAreReportedAtLoad) {
       {"Height='-1' Top='4' Bottom='3'",
        kPath + "Bottom" + kGraphic + "Ränder Top + Bottom = 4 + 3 sind größer als Height = 6!"},
       {"Top='-65535' Right='-65535' Bottom='-65535' Left='-65535'", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.attributes);
-    report.reports.clear();
-    const std::string xml = std::string("<Controls><Resources><Graphic Name='A' File='panel.png' Top='1'/>") +
-                            "<Graphic Name='B' File='panel.png' " + c.attributes + "/></Resources></Controls>";
-    EXPECT_EQ(LoadText(xml), c.message.empty() ? 1 : 0);
-    EXPECT_EQ(Report(), c.message);
-    FreeDesign();
-    EXPECT_EQ(GraphicCount(), 0u);
-  }
+  });
+}
+
+// A region that does not lie within its picture draws the graphic as a grey box or a fragment: damaged
+// data, reported at load like the borders.
+TEST_F(DesignResourcesTest, RegionsOutsideTheirPictureAreReportedAtLoad) {
+  ExpectReports({
+      // Past each edge: left and top (an origin below 0), right and bottom, partly and wholly.
+      {"X='-2' Width='4'", kPath + "X" + kGraphic + "Bereich X = -2 ist negativ!"},
+      {"Y='-3'", kPath + "Y" + kGraphic + "Bereich Y = -3 ist negativ!"},
+      {"X='-9223372036854775808' Width='1'", kPath + "X" + kGraphic + "Bereich X = -9223372036854775808 ist negativ!"},
+      {"X='2' Width='7'", kPath + "Width" + kGraphic + "Bereich X + Width = 2 + 7 ist größer als Bildbreite = 8!"},
+      {"X='9' Width='2'", kPath + "Width" + kGraphic + "Bereich X + Width = 9 + 2 ist größer als Bildbreite = 8!"},
+      {"Width='9'", kPath + "Width" + kGraphic + "Bereich X + Width = 0 + 9 ist größer als Bildbreite = 8!"},
+      {"Y='3' Height='4'", kPath + "Height" + kGraphic + "Bereich Y + Height = 3 + 4 ist größer als Bildhöhe = 6!"},
+      {"Y='6' Height='1'", kPath + "Height" + kGraphic + "Bereich Y + Height = 6 + 1 ist größer als Bildhöhe = 6!"},
+      // A size of 0 or below.
+      {"Width='0'", kPath + "Width" + kGraphic + "Bereich Width = 0 ist kleiner als 1!"},
+      {"Height='0' Top='1'", kPath + "Height" + kGraphic + "Bereich Height = 0 ist kleiner als 1!"},
+      {"Width='0' Height='-5'", kPath + "Width" + kGraphic + "Bereich Width = 0 ist kleiner als 1!"},
+      {"Height='-2'", kPath + "Height" + kGraphic + "Bereich Height = -2 ist kleiner als 1!"},
+      // The largest integer, where adding the origin and the size would overflow.
+      {"X='9223372036854775807' Width='1'",
+       kPath + "Width" + kGraphic + "Bereich X + Width = 9223372036854775807 + 1 ist größer als Bildbreite = 8!"},
+      {"Y='1' Height='9223372036854775807'",
+       kPath + "Height" + kGraphic + "Bereich Y + Height = 1 + 9223372036854775807 ist größer als Bildhöhe = 6!"},
+      // -1 is 0 for an origin and the picture's size for a size; the keep value keeps the whole picture.
+      {"X='1' Width='-1'", kPath + "Width" + kGraphic + "Bereich X + Width = 1 + 8 ist größer als Bildbreite = 8!"},
+      {"Y='2' Height='-65535'", kPath + "Height" + kGraphic + "Bereich Y + Height = 2 + 6 ist größer als Bildhöhe = 6!"},
+      {"X='1'", kPath + "Width" + kGraphic + "Bereich X + Width = 1 + 8 ist größer als Bildbreite = 8!"},
+      {"X='-1' Y='-1' Width='-1' Height='-1'", ""},
+      {"X='-65535' Y='-65535' Width='-65535' Height='-65535'", ""},
+      // Regions up to each edge.
+      {"X='7' Width='1' Y='5' Height='1'", ""},
+      {"X='2' Width='6' Y='0' Height='6'", ""},
+  });
+}
+
+// A number beyond the 64-bit range of its field would wrap to another value (2^64 + 12 to 12).
+TEST_F(DesignResourcesTest, NumbersBeyondTheirFieldAreReportedAtLoad) {
+  ExpectReports({
+      {"Top='18446744073709551628'", kPath + "Top" + kGraphic + "Zahl Top = 18446744073709551628 passt nicht in 64 Bit!"},
+      {"Top='1' Bottom='-18446744073709551615'",
+       kPath + "Bottom" + kGraphic + "Zahl Bottom = -18446744073709551615 passt nicht in 64 Bit!"},
+      {"Right='$1000000000000000C'", kPath + "Right" + kGraphic + "Zahl Right = $1000000000000000C passt nicht in 64 Bit!"},
+      {"Left='9223372036854775808'", kPath + "Left" + kGraphic + "Zahl Left = 9223372036854775808 passt nicht in 64 Bit!"},
+      {"X='18446744073709551616'", kPath + "X" + kGraphic + "Zahl X = 18446744073709551616 passt nicht in 64 Bit!"},
+      {"Y='-9223372036854775809'", kPath + "Y" + kGraphic + "Zahl Y = -9223372036854775809 passt nicht in 64 Bit!"},
+      {"Width='$FFFFFFFFFFFFFFFF'", kPath + "Width" + kGraphic + "Zahl Width = $FFFFFFFFFFFFFFFF passt nicht in 64 Bit!"},
+      {"Height='%10000000000000000000000000000000000000000000000000000000000000000'",
+       kPath + "Height" + kGraphic +
+           "Zahl Height = %10000000000000000000000000000000000000000000000000000000000000000 passt nicht in 64 Bit!"},
+      // The ends of the range fit, and are then checked as any other value.
+      {"Height='9223372036854775807'",
+       kPath + "Height" + kGraphic + "Bereich Y + Height = 0 + 9223372036854775807 ist größer als Bildhöhe = 6!"},
+      {"X='$7FFFFFFFFFFFFFFF'",
+       kPath + "Width" + kGraphic + "Bereich X + Width = 9223372036854775807 + 8 ist größer als Bildbreite = 8!"},
+      {"Width='00000000000000000000000000000008' Height='6abc'", ""},
+  });
 }
 
 TEST_F(DesignResourcesTest, FreeingEmptiesEveryTable) {
