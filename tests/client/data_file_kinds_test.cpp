@@ -75,14 +75,14 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
   WriteFileBytes(folder.path() + "/atlas.xml", atlas_typeface);
 
   std::vector<Loader> loaders = {
-      {"numbered picture or card face", kMaxPictureFileBytes, Shipped("Interface/Skin/Arrow.png"),
+      {"numbered picture or card face", kLargestPictureFile, Shipped("Interface/Skin/Arrow.png"),
        [](const std::string& path) {
          const Graphic* graphic = LoadGraphicFile(-1, path);
          const bool loaded = graphic != nullptr && GraphicSprite(graphic->number, 0) != 0;
          if (graphic != nullptr) FreeGraphic(graphic->number);
          return loaded;
        }},
-      {"sound", kMaxSoundFileBytes, Shipped("Interface/Skin/Click.ogg"),
+      {"sound", kLargestSoundFile, Shipped("Interface/Skin/Click.ogg"),
        [&](const std::string& path) {
          const int64_t sound = loopback->Service().LoadSound(-1, path);
          loopback->Service().FreeSound(sound);
@@ -116,11 +116,11 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
          XmlDocument document;
          return LoadXmlDocument(document, Utf8ToUtf16(path), kXmlFromFile) == 1;
        }},
-      {"settings", static_cast<uint64_t>(kLargestConfigurationFile), "[General]\r\nServerPort = 7100\r\n",
+      {"settings", kLargestConfigurationFile, "[General]\r\nServerPort = 7100\r\n",
        [](const std::string& path) { return ReadConfigurationFile(path).state == ConfigurationFileState::kRead; }},
   };
   if (DrawingSurface* gl = real.surface()) {
-    loaders.push_back({"picture on the OpenGL surface", kMaxPictureFileBytes, Shipped("Interface/Skin/Arrow.png"),
+    loaders.push_back({"picture on the OpenGL surface", kLargestPictureFile, Shipped("Interface/Skin/Arrow.png"),
                        [gl](const std::string& path) {
                          const Picture picture = gl->LoadPicture(path);
                          if (picture != 0) gl->FreePicture(picture);
