@@ -1,7 +1,7 @@
 // Every loader of a data or settings file, handed each kind of path where it expects its file: it
 // loads the file itself, and refuses a pipe, a device, a folder, a file larger than its limit or one
-// that grows past it, and a file it may not open, without waiting on any of them and without reading
-// more than its limit.
+// that grows past it, and a file it may not open, without waiting on any of them, without reading
+// more than its limit and without leaving any of them open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +139,7 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
       const WatchedLoad watched = file.Watch([&] { loaded = loader.load(path); });
       EXPECT_TRUE(loaded) << "the file itself";
       EXPECT_EQ(watched.bytes_read, loader.other_bytes + loader.content.size());
+      EXPECT_EQ(watched.left_open, 0u) << "the file stayed open";
     }
     for (const PathKind kind : kRefusedPathKinds) {
       SCOPED_TRACE(PathKindName(kind));
@@ -148,6 +149,7 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
       const WatchedLoad watched = refused.Watch([&] { loaded = loader.load(path); });
       EXPECT_FALSE(watched.waited) << "the load waited on the path";
       EXPECT_FALSE(loaded);
+      EXPECT_EQ(watched.left_open, 0u) << "the path stayed open";
       // Only a file that grows after its size was looked at is read at all, and never past the limit.
       EXPECT_LE(watched.bytes_read, loader.other_bytes + (kind == PathKind::kGrowsPastLimit ? loader.limit + 1 : 0));
     }
