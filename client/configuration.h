@@ -21,7 +21,7 @@ inline constexpr int64_t kLargestWindowSide = 16384;
 // Ours is a few hundred bytes, and a file padded with megabytes of comments by hand is still read; a
 // larger one is no settings file of the player's and is not read (nor written over). Its count of
 // headers and entries is bounded too (kMostSettingsLines).
-inline constexpr int64_t kLargestConfigurationFile = int64_t{16} << 20;
+inline constexpr uint64_t kLargestConfigurationFile = uint64_t{16} << 20;
 
 // What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or
 // not a regular file, or is larger than kLargestConfigurationFile; `reason` says which. (A file with

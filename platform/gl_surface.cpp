@@ -347,7 +347,7 @@ Picture GlSurface::Create(DecodedPicture&& decoded) {
 
 Picture GlSurface::LoadPicture(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(ResolvePath(path), kMaxPictureFileBytes, bytes)) return 0;
+  if (!ReadRegularFile(ResolvePath(path), kLargestPictureFile, bytes)) return 0;
   return LoadPictureFromMemory(bytes);
 }
 

@@ -213,7 +213,7 @@ int64_t OpenAlSound::LoadSound(int64_t number, const std::string& path) {
   Lock lock(mutex_);
   if (!Use() || !Registry<AlSound>::IsCreatableNumber(number)) return 0;
   std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(ResolvePath(path), kMaxSoundFileBytes, bytes)) return 0;
+  if (!ReadRegularFile(ResolvePath(path), kLargestSoundFile, bytes)) return 0;
   auto sound = std::make_unique<AlSound>();
   if (IsOggFile(bytes)) {
     if (!ogg_enabled_) return 0;

@@ -18,7 +18,7 @@ struct DecodedSound {
 inline constexpr size_t kMaxSoundBytes = 64000000;
 // The largest sound file read: compressed sounds are smaller than their PCM, and WAV is PCM plus a
 // header.
-inline constexpr uint64_t kMaxSoundFileBytes = kMaxSoundBytes + 4096;
+inline constexpr uint64_t kLargestSoundFile = kMaxSoundBytes + 4096;
 
 // False for anything that is not a complete, sane file of its kind or decodes to more than the limit.
 bool DecodeWav(std::span<const uint8_t> file, DecodedSound& sound);

@@ -11,7 +11,7 @@ using Picture = int64_t;
 
 // Compressed pictures larger than this are not pictures this program draws: a picture file is
 // refused beyond it.
-inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{256} << 20;
+inline constexpr uint64_t kLargestPictureFile = uint64_t{256} << 20;
 
 // Pixels of a picture opened for rewriting: 4 bytes a pixel in the order R, G, B, A.
 struct PictureRows {
@@ -55,7 +55,7 @@ struct DrawingSurface {
   virtual bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
 
   // Pictures keep their alpha; one without alpha gets alpha 0 where it is pure black, 255 elsewhere.
-  // A path that is not a regular file, or one larger than kMaxPictureFileBytes, gives no picture.
+  // A path that is not a regular file, or one larger than kLargestPictureFile, gives no picture.
   virtual Picture LoadPicture(const std::string& path) = 0;
   virtual Picture LoadPictureFromMemory(std::span<const uint8_t> file) = 0;
   virtual Picture DuplicatePicture(Picture picture) = 0;

@@ -27,7 +27,7 @@ std::unordered_map<std::u16string, TranslationEntry>& Translations() {
 std::string LanguageFolder() { return ProgramPath(std::string_view("Resources/Languages")); }
 
 bool HasXmlExtension(std::string_view name) {
-  return name.size() >= 4 && EqualIgnoringCase(name.substr(name.size() - 4), ".xml");
+  return name.size() >= 4 && EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".xml");
 }
 
 std::u16string WithoutExtension(const std::u16string& file) {

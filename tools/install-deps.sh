@@ -14,10 +14,12 @@ packages=(
 )
 # The client's end-to-end test sends the window manager's close request through Xlib.
 packages+=(libx11-dev)
+# The test that the committed language files are what their source makes runs their builder.
+packages+=(python3)
 # Only the content builders (tools/content/build.sh) need these; the build, the run and the tests do not.
 if [ "${1:-}" = "--content" ]; then
   packages+=(librsvg2-bin espeak-ng sox libsox-fmt-all vorbis-tools fonts-dejavu-core fonts-dejavu-extra
-             imagemagick python3)
+             imagemagick)
 fi
 
 missing=()

@@ -34,7 +34,7 @@ std::string FindEntryIgnoringCase(const std::string& folder, std::string_view na
   if (!dir) return {};
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (EqualIgnoringCase(entry->d_name, name)) {
+    if (EqualIgnoringAsciiCase(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }
@@ -44,13 +44,6 @@ std::string FindEntryIgnoringCase(const std::string& folder, std::string_view na
 }
 
 }  // namespace
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  // ASCII letters only, whatever the locale: the bytes of other letters are parts of UTF-8 sequences.
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(static_cast<unsigned char>(x)) == LowerAscii(static_cast<unsigned char>(y));
-         });
-}
 
 std::string NormalizeSlashes(std::string_view path) {
   std::string out(path);

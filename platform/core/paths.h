@@ -22,6 +22,4 @@ std::string ResolvePath(std::string_view path);
 std::string ProgramPath(std::string_view relative);
 std::string ProgramPath(std::u16string_view relative);
 bool FileExists(std::string_view path);
-// Whether two names are the same when ASCII letters are compared ignoring case, as files are found.
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 bool DirectoryExists(std::string_view path);

@@ -21,8 +21,10 @@ char32_t NextCodePoint(std::u16string_view text, size_t& at);
 // An ASCII capital as its small letter, every other unit as it is: names of keys, files and number
 // words compare so whatever the user's locale.
 constexpr char16_t LowerAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
-// Whether two texts are the same when their ASCII letters are compared ignoring case.
+// Whether two texts are the same when their ASCII letters are compared ignoring case. The UTF-8 one
+// compares bytes, as file names are found: the bytes of other letters are parts of UTF-8 sequences.
 bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Invalid or truncated sequences, overlong forms and encoded surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

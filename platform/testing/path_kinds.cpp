@@ -6,16 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 // What the reader's calls of the living PathOfKind look for: the file that grows on its first read and
-// the file whose open fails, each by device and inode (the loader may spell the path its own way).
+// the file whose open fails, and what they note: the files opened. Each by device and inode (the
+// loader may spell the path its own way).
 struct Watched {
   bool set = false;
   dev_t device = 0;
@@ -26,6 +29,8 @@ std::string growing_path;
 off_t grow_to = 0;
 bool grown = false;
 std::atomic<uint64_t> bytes_read{0};
+// Every file the reader opened during the watched load, to look for among the open descriptors after it.
+std::vector<Watched> opened;
 
 Watched Identify(const std::string& path) {
   struct stat status {};
@@ -43,7 +48,29 @@ int WatchedOpen(const char* path, int flags) {
     errno = EACCES;
     return -1;
   }
-  return DefaultFileReaderCalls().open(path, flags);
+  const int descriptor = DefaultFileReaderCalls().open(path, flags);
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) opened.push_back({true, status.st_dev, status.st_ino});
+  return descriptor;
+}
+
+// The process's open descriptors, other than `except`, on any of `files`.
+uint64_t DescriptorsOpenOn(const std::vector<Watched>& files, int except) {
+  uint64_t left = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::string name = entry.path().filename().string();
+    int descriptor = -1;
+    if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec != std::errc()) continue;
+    struct stat status {};
+    if (descriptor == except || ::fstat(descriptor, &status) != 0) continue;
+    for (const Watched& file : files) {
+      if (Is(file, status)) {
+        ++left;
+        break;
+      }
+    }
+  }
+  return left;
 }
 
 ssize_t WatchedRead(int descriptor, void* buffer, size_t size) {
@@ -73,6 +100,11 @@ bool WriteContent(const std::string& path, std::string_view content) {
 }
 
 }  // namespace
+
+uint64_t DescriptorsOpenOn(const std::string& path) {
+  const Watched file = Identify(path);
+  return file.set ? DescriptorsOpenOn({file}, -1) : 0;
+}
 
 const char* PathKindName(PathKind kind) {
   switch (kind) {
@@ -150,6 +182,7 @@ void PathOfKind::Release() {
 
 WatchedLoad PathOfKind::Watch(const std::function<void()>& load, std::chrono::milliseconds patience) {
   bytes_read = 0;
+  opened.clear();
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false, waited = false;
@@ -171,5 +204,5 @@ WatchedLoad PathOfKind::Watch(const std::function<void()>& load, std::chrono::mi
   }
   finished.notify_all();
   watch.join();
-  return {waited, bytes_read};
+  return {waited, bytes_read, DescriptorsOpenOn(opened, writer_)};
 }

@@ -1,7 +1,7 @@
 // Paths of the kinds a loader may be handed where it expects its file, for tests: the file itself, a
 // named pipe, a link to /dev/zero, a folder, a file larger than the loader's limit or one that grows
 // past it while it is read, and a file without permission. A watch over one load says whether it
-// waited on what it opened, and how many bytes the file reader read.
+// waited on what it opened, how many bytes the file reader read, and whether what it opened is closed.
 #pragma once
 
 #include <sys/types.h>
@@ -36,7 +36,11 @@ inline constexpr PathKind kRefusedPathKinds[] = {
 struct WatchedLoad {
   bool waited = false;      // it had not returned within the patience, and was released
   uint64_t bytes_read = 0;  // by the file reader, from any file
+  uint64_t left_open = 0;   // descriptors still open afterwards on a file the reader opened during it
 };
+
+// How many of the process's descriptors are open on the file at `path` (followed through links).
+uint64_t DescriptorsOpenOn(const std::string& path);
 
 // Makes `path` (its folder must exist) of `kind` for a loader whose limit is `limit`, holding
 // `content` where the kind has content (at most 64 KiB, what a pipe holds). While it lives the file

@@ -33,7 +33,7 @@ bool RecordingSurface::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& hei
 
 Picture RecordingSurface::LoadPicture(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes)) return 0;
+  if (!ReadRegularFile(path, kLargestPictureFile, bytes)) return 0;
   return LoadPictureFromMemory(bytes);
 }
 

@@ -1,4 +1,4 @@
-// Helpers for the client's tests: environment variables set for one scope, a temporary folder, files'
+// Helpers for the client's tests: a temporary folder (the shared ScopedEnvironment with it), files'
 // bytes, typeface files damaged with every chunk left whole, the script library as the program
 // registers it, the registrations and the interface scale kept for one scope, and the freeing of what
 // the resource loading made.
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,32 +26,7 @@
 #include "script/library_table.h"
 #include "script/script.h"
 #include "support/localisation.h"
-
-// Sets (or with nullptr unsets) an environment variable and restores it afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+#include "tests/fixtures/scoped_environment.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it afterwards.
 class TemporaryFolder {

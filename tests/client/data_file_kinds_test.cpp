@@ -1,7 +1,7 @@
 // Every loader of a data or settings file, handed each kind of path where it expects its file: it
 // loads the file itself, and refuses a pipe, a device, a folder, a file larger than its limit or one
-// that grows past it, and a file it may not open, without waiting on any of them and without reading
-// more than its limit.
+// that grows past it, and a file it may not open, without waiting on any of them, without reading
+// more than its limit and without leaving any of them open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,14 +75,14 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
   WriteFileBytes(folder.path() + "/atlas.xml", atlas_typeface);
 
   std::vector<Loader> loaders = {
-      {"numbered picture or card face", kMaxPictureFileBytes, Shipped("Interface/Skin/Arrow.png"),
+      {"numbered picture or card face", kLargestPictureFile, Shipped("Interface/Skin/Arrow.png"),
        [](const std::string& path) {
          const Graphic* graphic = LoadGraphicFile(-1, path);
          const bool loaded = graphic != nullptr && GraphicSprite(graphic->number, 0) != 0;
          if (graphic != nullptr) FreeGraphic(graphic->number);
          return loaded;
        }},
-      {"sound", kMaxSoundFileBytes, Shipped("Interface/Skin/Click.ogg"),
+      {"sound", kLargestSoundFile, Shipped("Interface/Skin/Click.ogg"),
        [&](const std::string& path) {
          const int64_t sound = loopback->Service().LoadSound(-1, path);
          loopback->Service().FreeSound(sound);
@@ -116,11 +116,11 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
          XmlDocument document;
          return LoadXmlDocument(document, Utf8ToUtf16(path), kXmlFromFile) == 1;
        }},
-      {"settings", static_cast<uint64_t>(kLargestConfigurationFile), "[General]\r\nServerPort = 7100\r\n",
+      {"settings", kLargestConfigurationFile, "[General]\r\nServerPort = 7100\r\n",
        [](const std::string& path) { return ReadConfigurationFile(path).state == ConfigurationFileState::kRead; }},
   };
   if (DrawingSurface* gl = real.surface()) {
-    loaders.push_back({"picture on the OpenGL surface", kMaxPictureFileBytes, Shipped("Interface/Skin/Arrow.png"),
+    loaders.push_back({"picture on the OpenGL surface", kLargestPictureFile, Shipped("Interface/Skin/Arrow.png"),
                        [gl](const std::string& path) {
                          const Picture picture = gl->LoadPicture(path);
                          if (picture != 0) gl->FreePicture(picture);
@@ -139,6 +139,7 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
       const WatchedLoad watched = file.Watch([&] { loaded = loader.load(path); });
       EXPECT_TRUE(loaded) << "the file itself";
       EXPECT_EQ(watched.bytes_read, loader.other_bytes + loader.content.size());
+      EXPECT_EQ(watched.left_open, 0u) << "the file stayed open";
     }
     for (const PathKind kind : kRefusedPathKinds) {
       SCOPED_TRACE(PathKindName(kind));
@@ -148,6 +149,7 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
       const WatchedLoad watched = refused.Watch([&] { loaded = loader.load(path); });
       EXPECT_FALSE(watched.waited) << "the load waited on the path";
       EXPECT_FALSE(loaded);
+      EXPECT_EQ(watched.left_open, 0u) << "the path stayed open";
       // Only a file that grows after its size was looked at is read at all, and never past the limit.
       EXPECT_LE(watched.bytes_read, loader.other_bytes + (kind == PathKind::kGrowsPastLimit ? loader.limit + 1 : 0));
     }

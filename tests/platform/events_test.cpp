@@ -4,16 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <initializer_list>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
 #include "platform/testing/private_display.h"
 #include "platform/window.h"
+#include "tests/fixtures/scoped_environment.h"
 
 namespace {
 
@@ -293,33 +291,7 @@ TEST_F(MainWindowTest, ClipboardCarriesUtf16Text) {
   EXPECT_EQ(ClipboardText(), u"Grüße \u20AC");
 }
 
-// Environment variables as they were, put back afterwards.
-class KeptEnvironment {
- public:
-  explicit KeptEnvironment(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* value = std::getenv(name);
-      kept_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    }
-  }
-  ~KeptEnvironment() {
-    for (const auto& [name, value] : kept_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  KeptEnvironment(const KeptEnvironment&) = delete;
-  KeptEnvironment& operator=(const KeptEnvironment&) = delete;
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
-};
-
 TEST(DesktopTest, UserLanguageFromTheEnvironment) {
-  const KeptEnvironment kept{"LC_ALL", "LC_MESSAGES", "LANG"};
   struct Case {
     const char* lc_all;
     const char* lc_messages;
@@ -335,13 +307,9 @@ TEST(DesktopTest, UserLanguageFromTheEnvironment) {
       {nullptr, nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    auto set = [](const char* name, const char* value) {
-      if (value) setenv(name, value, 1);
-      else unsetenv(name);
-    };
-    set("LC_ALL", c.lc_all);
-    set("LC_MESSAGES", c.lc_messages);
-    set("LANG", c.lang);
+    const ScopedEnvironment all("LC_ALL", c.lc_all);
+    const ScopedEnvironment messages("LC_MESSAGES", c.lc_messages);
+    const ScopedEnvironment lang("LANG", c.lang);
     EXPECT_EQ(UserLanguage(), c.language) << (c.lang ? c.lang : "none");
   }
 }

@@ -69,6 +69,7 @@ TEST_F(FileReaderTest, EveryKindOfPathIsReadOrRefusedWithItsReasonWithoutWaiting
       });
       EXPECT_FALSE(load.waited);
       EXPECT_LE(load.bytes_read, c.most_read);
+      EXPECT_EQ(load.left_open, 0u);
       EXPECT_EQ(read.state, c.state);
       EXPECT_EQ(read.reason, c.reason);
       const std::string got = text ? as_text : std::string(as_bytes.begin(), as_bytes.end());
@@ -159,6 +160,7 @@ TEST_F(FileReaderTest, AFailedReadKeepsNothingAndAnInterruptedOneIsRepeated) {
     EXPECT_EQ(read.state, c.state);
     EXPECT_EQ(read.reason, c.reason);
     EXPECT_EQ(bytes, c.state == FileReadState::kRead ? kContent : "");
+    EXPECT_EQ(DescriptorsOpenOn(Path("file")), 0u);
   }
 }
 

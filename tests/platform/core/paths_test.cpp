@@ -51,28 +51,6 @@ TEST_F(PathsTest, FindsFilesExactCaseFirstThenIgnoringCase) {
   EXPECT_TRUE(DirectoryExists(ProgramPath("RESOURCES")));
 }
 
-// Only the 26 ASCII letters pair up: the characters 32 apart from them and the bytes of other letters
-// (parts of UTF-8 sequences) stay themselves.
-TEST(Paths, NamesAreComparedIgnoringTheCaseOfAsciiLettersOnly) {
-  const struct {
-    const char* a;
-    const char* b;
-    bool equal;
-  } cases[] = {
-      {"English.xml", "ENGLISH.XML", true},
-      {"az", "AZ", true},
-      {"", "", true},
-      {"English.xml", "English.xm", false},
-      {"@[", "`{", false},
-      {"\xC3\x84", "\xC3\xA4", false},  // Ä and ä
-      {"\xC4", "\xE4", false},             // Ä and ä in Latin-1
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
-    EXPECT_EQ(EqualIgnoringCase(c.b, c.a), c.equal) << c.b << " " << c.a;
-  }
-}
-
 TEST(Paths, TheRealProgramFolderHoldsTheTestProgram) {
   SetProgramFolder("");
   EXPECT_TRUE(DirectoryExists(ProgramFolder()));

@@ -16,6 +16,28 @@ TEST(Utf, RoundTripsEveryPlane) {
   EXPECT_EQ(Utf16ToUtf8(u"Ä"), "\xC3\x84");
 }
 
+// Only the 26 ASCII letters pair up: the characters 32 apart from them and the bytes of other letters
+// (parts of UTF-8 sequences) stay themselves.
+TEST(Utf, NamesAreComparedIgnoringTheCaseOfAsciiLettersOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"English.xml", "ENGLISH.XML", true},
+      {"az", "AZ", true},
+      {"", "", true},
+      {"English.xml", "English.xm", false},
+      {"@[", "`{", false},
+      {"\xC3\x84", "\xC3\xA4", false},  // Ä and ä
+      {"\xC4", "\xE4", false},             // Ä and ä in Latin-1
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(EqualIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " " << c.a;
+  }
+}
+
 TEST(Utf, InvalidUtf8BecomesReplacementCharacters) {
   struct Case {
     std::string input;

@@ -15,7 +15,11 @@ tools/content/data/keys.tsv (key, placeholders, where it is used), and refuses t
 interface cannot show: characters without a glyph in the interface typefaces, an odd number of "§"
 (the accent switch), a placeholder missing from a text, a backslash (it would be taken as an escape
 when the text goes into a script literal), an empty text.
+
+With --into FOLDER the three files are written into FOLDER instead, so that a test can compare them
+with the committed ones.
 """
+import argparse
 import os
 import sys
 from xml.sax.saxutils import escape, quoteattr
@@ -98,7 +102,7 @@ def check(blocks):
         sys.exit("\n".join(problems))
 
 
-def write_language(blocks, lang, file_name, display_name):
+def write_language(blocks, lang, file_name, display_name, folder):
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         "<!-- Made by tools/content/data/build_texts.py from texts.txt: change the source, not this file. -->",
@@ -110,14 +114,14 @@ def write_language(blocks, lang, file_name, display_name):
             attributes += f" Parameters={quoteattr(', '.join(b['names']))}"
         lines.append(f"  <Translate {attributes}>{escape(b[lang])}</Translate>")
     lines.append("</Language>")
-    folder = os.path.join(ROOT, "Resources", "Languages")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, file_name), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 
 
-def write_key_list(blocks):
-    with open(os.path.join(HERE, "keys.tsv"), "w", encoding="utf-8", newline="\n") as f:
+def write_key_list(blocks, folder):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "keys.tsv"), "w", encoding="utf-8", newline="\n") as f:
         f.write("# key\tplaceholders\twhere the program passes it to the translation"
                 " (made by build_texts.py from texts.txt)\n")
         for b in blocks:
@@ -125,11 +129,14 @@ def write_key_list(blocks):
 
 
 def main():
+    arguments = argparse.ArgumentParser(description="Makes the language files and the key list from texts.txt.")
+    arguments.add_argument("--into", metavar="FOLDER", help="write all three files into FOLDER")
+    into = arguments.parse_args().into
     blocks = parse(os.path.join(HERE, "texts.txt"))
     check(blocks)
     for lang, file_name, display_name in LANGUAGES:
-        write_language(blocks, lang, file_name, display_name)
-    write_key_list(blocks)
+        write_language(blocks, lang, file_name, display_name, into or os.path.join(ROOT, "Resources", "Languages"))
+    write_key_list(blocks, into or HERE)
     print(f"language files: {len(blocks)} keys in {len(LANGUAGES)} languages")
 
 
