@@ -75,7 +75,8 @@ float SliderVolume(int64_t slider) { return static_cast<float>(ReadNumber(slider
 
 // What the settings window shows of the choices besides the language: a language preview builds every
 // window again from the configuration, and the player's choices are put back into the new window. (The
-// size slider's value, the size the window was opened with, is the configured one in both.)
+// size slider's value, the size the window was opened with, needs nothing: opening and building both
+// take the configured size.)
 struct ShownChoices {
   int64_t size_index = 0;
   int64_t sound = 0;
