@@ -1,7 +1,8 @@
 // The settings window: opening it with the session's values, the previews its controls give at once
 // (language, window size label, sound switch, volume samples, music volume), closing it without
-// applying (the previews are undone), and applying (stored, saved, display or sounds rebuilt; a failed
-// save is said in the progress window).
+// applying (the previews are undone), and applying (every choice the window shows stored and saved,
+// display or sounds rebuilt; a failed save is said in the progress window). A language preview builds
+// every window again and keeps the other choices the player made in this one.
 #include <vector>
 
 #include "client/client_session.h"
@@ -72,6 +73,49 @@ void PlaySample(int64_t number, int64_t slider) {
 
 float SliderVolume(int64_t slider) { return static_cast<float>(ReadNumber(slider, u"State")) / 100.0f; }
 
+// What the settings window shows of the choices besides the language: a language preview builds every
+// window again from the configuration, and the player's choices are put back into the new window. (The
+// size slider's value, the size the window was opened with, needs nothing: opening and building both
+// take the configured size.)
+struct ShownChoices {
+  int64_t size_index = 0;
+  int64_t sound = 0;
+  int64_t effects = 0;
+  int64_t voice = 0;
+  int64_t music = 0;
+  int64_t tips = 0;
+};
+
+ShownChoices ReadShownChoices() {
+  ShownChoices shown;
+  shown.size_index = ReadNumber(kWindowSizeSlider, u"State");
+  shown.sound = ReadNumber(kSoundSwitch, u"State");
+  shown.effects = ReadNumber(kEffectsSlider, u"State");
+  shown.voice = ReadNumber(kVoiceSlider, u"State");
+  shown.music = ReadNumber(kMusicSlider, u"State");
+  shown.tips = ReadNumber(kGameTipsSwitch, u"State");
+  return shown;
+}
+
+// Puts the choices back, and what is heard with them: building again chose the music by the
+// configuration, which the player may have switched off or turned up or down in the window.
+void ShowChoices(const ShownChoices& shown) {
+  SetNumber(kWindowSizeSlider, u"State", shown.size_index);
+  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(shown.size_index)));
+  SetNumber(kSoundSwitch, u"State", shown.sound);
+  Enable(kVolumeGroup, shown.sound != 0);
+  SetNumber(kEffectsSlider, u"State", shown.effects);
+  SetNumber(kVoiceSlider, u"State", shown.voice);
+  SetNumber(kMusicSlider, u"State", shown.music);
+  SetNumber(kGameTipsSwitch, u"State", shown.tips);
+  if (!Session().SoundAvailable) return;
+  if (shown.sound == 0) {
+    StopEverySound();
+  } else {
+    SetMusicVolume(SliderVolume(kMusicSlider));
+  }
+}
+
 // A new window size: every picture and typeface goes, the window and the surface open again at the
 // size, and every resource and window is loaded and built again.
 void ApplyNewWindowSize(int64_t index) {
@@ -135,6 +179,11 @@ void OnApply(int64_t, const std::u16string&) {
   session.MusicVolume = SliderVolume(kMusicSlider);
   session.GameTips = ReadNumber(kGameTipsSwitch, u"State");
 
+  // The language shown is taken before a new window size builds everything again: the rebuilt list
+  // shows the configured language, and the new window is to speak the chosen one.
+  if (const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State")))
+    session.Language = Stem(chosen->file);
+
   const int64_t index = ReadNumber(kWindowSizeSlider, u"State");
   if (index != GetControlValue(kWindowSizeSlider)) {
     ApplyNewWindowSize(index);
@@ -145,9 +194,6 @@ void OnApply(int64_t, const std::u16string&) {
     LoadSounds(ResourceFolder());
   }
 
-  // Read after a rebuild, which chose the configured language again.
-  if (const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State")))
-    session.Language = Stem(chosen->file);
   Hide(kSettingsWindow);
   const SaveResult saved = SaveConfiguration();
   if (!saved) {
@@ -165,10 +211,12 @@ void OnLanguageChosen(int64_t, const std::u16string&) {
   if (chosen == nullptr) return;
   // A copy: building again does not touch the list, but the entry must not depend on that.
   const std::u16string file = chosen->file;
+  const ShownChoices shown = ReadShownChoices();
   LoadLanguageFile(file);
   RebuildInterfaceNow();
   Show(kSettingsWindow);
   SetNumber(kLanguageSelect, u"State", item);
+  ShowChoices(shown);
 }
 
 void OnWindowSizeSlider(int64_t, const std::u16string&) {

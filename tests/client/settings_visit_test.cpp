@@ -1,0 +1,223 @@
+// Several settings changed in one visit of the settings window, clicked through the real input pass on
+// the interface built at 1600 x 900: what the window shows before it is left, and what the saved file
+// and the window opened again hold afterwards. A language preview builds every window again, and a new
+// window size applied loads everything again and builds it once more (with the real resources), so
+// either could drop a choice the player made before it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/client_session.h"
+#include "client/client_steps.h"
+#include "client/configuration.h"
+#include "client/resources.h"
+#include "client/sounds.h"
+#include "client/ui_scale.h"
+#include "client/user_interface.h"
+#include "game/board.h"
+#include "game/game_sound.h"
+#include "game/interface_numbers.h"
+#include "game/music.h"
+#include "gui/control_events.h"
+#include "platform/core/utf.h"
+#include "tests/client/client_test_support.h"
+#include "tests/client/reaction_fixture.h"
+#include "tests/client/shell_fakes.h"
+
+namespace {
+
+// The player's choices as the window shows them: the language list's item (0 English, 1 German), the
+// window size's index among the five offered sizes, the sound switch, the three volumes in percent and
+// the hints switch.
+struct Choices {
+  int64_t language = 0;
+  int64_t size = 3;
+  int64_t sound = 1;
+  int64_t effects = 25;
+  int64_t voice = 50;
+  int64_t music = 25;
+  int64_t tips = 1;
+};
+
+// The fixture's configuration (see SetUp).
+constexpr Choices kConfigured{};
+
+enum class Choice { kGerman, kSize1280x720, kVoice40, kMusic60, kHintsOff, kSoundOff };
+
+struct Visit {
+  std::string name;
+  std::vector<Choice> choices;  // clicked in this order
+  Choices shown;                // what the window shows after them
+  bool apply;                   // left with Apply, else with the close box
+};
+
+void PrintTo(const Visit& visit, std::ostream* out) { *out << visit.name; }
+
+class SettingsVisit : public BuiltInterface, public ::testing::WithParamInterface<Visit> {
+ public:
+  ScopedFakeShell shell;
+  TemporaryFolder folder;
+  std::string file;
+  std::string file_before;
+
+  void SetUp() override {
+    BuiltInterface::SetUp();
+    // A new window size loads and builds as the program does; the fake shell's window opens at once.
+    ClientSteps().load_resources = [](bool first_time) { LoadResources(first_time); };
+    ClientSteps().board_geometry = [] { BoardGeometry(Session().Width, Session().Height, CurrentUiScale().scale); };
+    ClientSteps().build_user_interface = BuildUserInterface;
+    ClientSession& session = Session();
+    session.DataFolder = Utf8ToUtf16(folder.path() + "/");
+    file = folder.path() + "/Configuration.ini";
+    file_before = ConfigurationFileBytes(session);
+    WriteFileBytes(file, file_before);
+    // The menu's music plays at the configured volume.
+    sound.Start();
+    LoadSounds(ResourceFolder());
+    UpdateMusic(-1.0f, kMusicNormal);
+    ASSERT_TRUE(MusicPlaysAt(kConfigured.music));
+  }
+  void TearDown() override {
+    FreeLoadedResources();
+    BuiltInterface::TearDown();
+  }
+
+  bool MusicPlaysAt(int64_t percent) const {
+    const FakeSound* music = sound.Find(kMusicLobby);
+    return music != nullptr && music->playing && music->volume == SoundServiceVolume(float(percent) / 100.0f);
+  }
+  bool MusicPlays() const {
+    const FakeSound* music = sound.Find(kMusicLobby);
+    return music != nullptr && music->playing;
+  }
+
+  // One choice, clicked where the design puts its control in the settings window (500 x 480 around
+  // (800, 462)). The window is given time to settle first: a preview shows it again.
+  void Make(Choice choice) {
+    Frame(500);
+    switch (choice) {
+      case Choice::kGerman:
+        // The list opens under its box; German is its second row.
+        Click(800, 277);
+        EXPECT_EQ(Click(800, 277 + 20 + 26 + 13), std::vector<std::string>{"50 Change"});
+        break;
+      case Choice::kSize1280x720:
+        // The second of five sizes on the slider from x 720, 150 wide.
+        EXPECT_EQ(Click(720 + 150 / 4, 407), std::vector<std::string>{"52 Change"});
+        break;
+      case Choice::kVoice40:
+        EXPECT_EQ(Click(720 + 250 * 40 / 100, 562), std::vector<std::string>{"58 Change"});
+        break;
+      case Choice::kMusic60:
+        EXPECT_EQ(Click(720 + 250 * 60 / 100, 592), std::vector<std::string>{"59 Change"});
+        break;
+      case Choice::kHintsOff:
+        EXPECT_EQ(Click(742, 317), std::vector<std::string>{"48 Click"});
+        break;
+      case Choice::kSoundOff:
+        EXPECT_EQ(Click(742, 497), std::vector<std::string>{"56 Click"});
+        break;
+    }
+  }
+
+  // What the settings window shows, with what goes with it: the size's text, the volumes' group
+  // enabled with the sound, the menu behind in the window's language.
+  void ExpectShown(const Choices& c, const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(Shown(kSettingsWindow));
+    EXPECT_EQ(Var(kLanguageSelect, u"State"), std::to_string(c.language));
+    EXPECT_EQ(Var(kMainMenuWindow, u"Title"), c.language == 1 ? "Hauptmenü" : "Main menu");
+    EXPECT_EQ(Var(kWindowSizeSlider, u"State"), std::to_string(c.size));
+    EXPECT_EQ(Var(kWindowSizeText, u"Text"), SizeText(c.size));
+    EXPECT_EQ(Var(kSoundSwitch, u"State"), std::to_string(c.sound));
+    EXPECT_EQ(Disabled(kVolumeGroup), c.sound == 0);
+    EXPECT_EQ(Var(kEffectsSlider, u"State"), std::to_string(c.effects));
+    EXPECT_EQ(Var(kVoiceSlider, u"State"), std::to_string(c.voice));
+    EXPECT_EQ(Var(kMusicSlider, u"State"), std::to_string(c.music));
+    EXPECT_EQ(Var(kGameTipsSwitch, u"State"), std::to_string(c.tips));
+  }
+
+  // The saved file read back as the program reads it at start-up.
+  void ExpectSaved(const Choices& c) {
+    const std::string bytes = ReadFileBytes(file);
+    ClientSession saved;
+    ASSERT_EQ(ReadConfiguration(saved, bytes, "en"), "") << bytes;
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(Utf16ToUtf8(saved.Language), c.language == 1 ? "German" : "English");
+    EXPECT_EQ(saved.Width, kWidths[c.size]);
+    EXPECT_EQ(saved.Height, kHeights[c.size]);
+    EXPECT_EQ(saved.SoundEnabled, c.sound);
+    EXPECT_EQ(saved.EffectVolume, float(c.effects) / 100.0f);
+    EXPECT_EQ(saved.VoiceVolume, float(c.voice) / 100.0f);
+    EXPECT_EQ(saved.MusicVolume, float(c.music) / 100.0f);
+    EXPECT_EQ(saved.GameTips, c.tips);
+  }
+
+  static std::string SizeText(int64_t size) {
+    return std::to_string(kWidths[size]) + " × " + std::to_string(kHeights[size]);
+  }
+  static constexpr int64_t kWidths[] = {1200, 1280, 1366, 1600, 1920};
+  static constexpr int64_t kHeights[] = {675, 720, 768, 900, 1080};
+};
+
+TEST_P(SettingsVisit, KeepsEveryChoiceOnlyWhenApplied) {
+  const Visit& visit = GetParam();
+  // The settings button of the main menu (260 x 300 around (210, 462)).
+  Frame(500);
+  ASSERT_EQ(Click(210, 507), std::vector<std::string>{"89 Click"});
+  ExpectShown(kConfigured, "opened");
+  for (Choice choice : visit.choices) Make(choice);
+  ExpectShown(visit.shown, "before leaving");
+  // The music follows the window: off with its switch, else at its slider's volume.
+  if (visit.shown.sound == 0) {
+    EXPECT_FALSE(MusicPlays());
+  } else {
+    EXPECT_TRUE(MusicPlaysAt(visit.shown.music));
+  }
+
+  Frame(500);
+  if (visit.apply) {
+    EXPECT_EQ(Click(800, 667), std::vector<std::string>{"47 Click"});
+  } else {
+    // The close box at the window's top right corner.
+    EXPECT_EQ(Click(1035, 207), std::vector<std::string>{"46 Close"});
+  }
+  EXPECT_EQ(Report(), "");
+  EXPECT_FALSE(Shown(kSettingsWindow));
+
+  const Choices kept = visit.apply ? visit.shown : kConfigured;
+  if (visit.apply) {
+    ExpectSaved(kept);
+  } else {
+    EXPECT_EQ(ReadFileBytes(file), file_before) << "closing saves nothing";
+  }
+  // A new size opens the window again at that size; nothing else opens one.
+  const bool new_size = visit.apply && kept.size != kConfigured.size;
+  ASSERT_EQ(Fake().opened.size(), new_size ? 1u : 0u);
+  if (new_size) {
+    EXPECT_EQ(Fake().opened[0].substr(0, Fake().opened[0].find(' ')),
+              std::to_string(kWidths[kept.size]) + "x" + std::to_string(kHeights[kept.size]));
+  }
+  // Opened again (the menu's button moves with a new size), the window shows what is kept.
+  HandleControlEvent(kSettingsButton, u"Click");
+  ExpectShown(kept, "opened again");
+}
+
+using C = Choice;
+const Visit kVisits[] = {
+    {"LanguageThenSize", {C::kGerman, C::kSize1280x720}, {.language = 1, .size = 1}, true},
+    {"SizeThenLanguage", {C::kSize1280x720, C::kGerman}, {.language = 1, .size = 1}, true},
+    {"VolumesThenLanguage", {C::kVoice40, C::kMusic60, C::kGerman}, {.language = 1, .voice = 40, .music = 60}, true},
+    {"HintsThenLanguageThenSize", {C::kHintsOff, C::kGerman, C::kSize1280x720},
+     {.language = 1, .size = 1, .tips = 0}, true},
+    {"SoundOffThenLanguage", {C::kSoundOff, C::kGerman}, {.language = 1, .sound = 0}, true},
+    {"SizeAndVolumeThenLanguageClosedWithoutApplying", {C::kSize1280x720, C::kVoice40, C::kGerman},
+     {.language = 1, .size = 1, .voice = 40}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Together, SettingsVisit, ::testing::ValuesIn(kVisits),
+                         [](const ::testing::TestParamInfo<Visit>& info) { return info.param.name; });
+
+}  // namespace
