@@ -506,6 +506,84 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
   }
 }
 
+// The copy never takes the place of an earlier one (kept at an earlier start, or the player's), is
+// made beside the file a link leads to, and is a copy of the bytes where the file system has no hard
+// links. When no copy can be made, nothing is saved and the file and its copies stay as they were.
+TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
+  const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  const std::string elsewhere = folder.path() + "/dotfiles/";
+  const struct {
+    const char* name;
+    std::vector<std::string> earlier;  // copies already beside the file
+    bool through_link;
+    bool hard_links;
+    bool readable;
+    const char* kept;  // nullptr: none can be made
+  } cases[] = {
+      {"first copy", {}, false, true, true, "Configuration.ini.unreadable-1"},
+      {"after earlier copies", {"Configuration.ini.unreadable-1", "Configuration.ini.unreadable-2"}, false, true, true,
+       "Configuration.ini.unreadable-3"},
+      {"in a gap", {"Configuration.ini.unreadable-2"}, false, true, true, "Configuration.ini.unreadable-1"},
+      {"beside the file a link leads to", {"quorvel.ini.unreadable-1"}, true, true, true, "quorvel.ini.unreadable-2"},
+      {"copied without hard links", {"Configuration.ini.unreadable-1"}, false, false, true,
+       "Configuration.ini.unreadable-2"},
+      {"neither linked nor read", {"Configuration.ini.unreadable-1"}, false, false, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    std::filesystem::remove_all(elsewhere);
+    const std::string real = c.through_link ? elsewhere + "quorvel.ini" : FilePath();
+    const std::string beside = c.through_link ? elsewhere : quorvel;
+    WriteFileBytes(real, damaged);
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    if (c.through_link) {
+      std::filesystem::create_directories(quorvel);
+      std::filesystem::create_symlink(real, FilePath());
+    }
+    for (const std::string& name : c.earlier) WriteFileBytes(beside + name, "earlier " + name);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    ASSERT_TRUE(Session().ConfigurationUnreadable);
+    if (!c.hard_links) {
+      CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+      };
+    }
+    if (!c.readable) {
+      CurrentFileReaderCalls().open = [](const char*, int) {
+        errno = EACCES;
+        return -1;
+      };
+    }
+    Session().ServerPort = 7200;
+    const SaveResult saved = SaveConfiguration();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const std::string& name : c.earlier) EXPECT_EQ(ReadFileBytes(beside + name), "earlier " + name);
+    if (!c.kept) {
+      EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
+      EXPECT_NE(saved.reason.find("is left as it is: no copy of it can be made: Permission denied"), std::string::npos)
+          << saved.reason;
+      EXPECT_TRUE(ReadFileBytes(real) == damaged);
+      std::vector<std::string> expected = c.earlier;
+      expected.insert(expected.begin(), "Configuration.ini");
+      EXPECT_EQ(FolderEntries(beside), expected);
+      EXPECT_TRUE(Session().ConfigurationUnreadable);
+      continue;
+    }
+    ASSERT_TRUE(saved) << saved.reason;
+    EXPECT_NE(said.find("it is kept as " + beside + c.kept + ","), std::string::npos) << said;
+    EXPECT_TRUE(ReadFileBytes(beside + c.kept) == damaged);
+    EXPECT_EQ(std::filesystem::status(beside + c.kept).permissions(), std::filesystem::perms(0640));
+    EXPECT_NE(ReadFileBytes(real).find("ServerPort = 7200\r\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::is_symlink(FilePath()), c.through_link);
+  }
+}
+
 TEST_F(ConfigurationTest, FileFollowedByMegabytesOfCommentsKeepsItsSettings) {
   std::string padded = kPlayersFile;
   while (padded.size() < 10'000'000) padded += "; a comment line written by hand to pad the file out\r\n";
