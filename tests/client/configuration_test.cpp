@@ -495,6 +495,9 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
     std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
     EXPECT_TRUE(ReadFileBytes(kept) == before_bytes) << "the kept copy differs from the file";
     EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7200\r\n"), std::string::npos);
+    // Its owner can read what was saved, also where the old file's mode forbade it.
+    EXPECT_NE(std::filesystem::status(FilePath()).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::none);
     EXPECT_FALSE(Session().ConfigurationUnreadable);
 
     // The next save replaces the settings it wrote, and keeps nothing more.
