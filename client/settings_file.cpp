@@ -49,16 +49,16 @@ bool ParseLine(std::u16string_view line, SettingsFile& file) {
   return true;
 }
 
-// The file is split into lines on its code units and decoded a line at a time: CR and LF are never
-// part of a longer sequence in any of its encodings, and a file of megabytes of comments then never
-// exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `decode(begin, end)` the text of
-// the units from begin to end.
 void MarkUndecodable(SettingsFile& file, std::string reason) {
   file = SettingsFile{};
   file.undecodable = true;
   file.undecodable_reason = std::move(reason);
 }
 
+// The file is split into lines on its code units and decoded a line at a time: CR and LF are never
+// part of a longer sequence in any of its encodings, and a file of megabytes of comments then never
+// exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `decode(begin, end)` the text of
+// the units from begin to end.
 template <typename Unit, typename Decode>
 void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
   size_t kept = 0;
