@@ -32,9 +32,12 @@ struct ClientSession {
   // `Enabled` as read from the file: a run without a sound device turns SoundEnabled off for itself
   // only, and saving writes this back instead so the user's choice survives.
   int64_t StoredSoundEnabled = 0;
-  // The configuration file existed at start-up but could not be read: the run uses the defaults, and
-  // saving leaves that file alone instead of replacing the player's settings by them.
+  // The configuration file existed at start-up but no setting could be taken from it: the run uses the
+  // defaults, and the first save keeps that file under a new name beside it before replacing it (or,
+  // when it is no regular file or cannot be kept, leaves it alone). The reason is in English, for
+  // standard error.
   bool ConfigurationUnreadable = false;
+  std::string ConfigurationUnreadableReason;
 };
 
 // The one session of the run.

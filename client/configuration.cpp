@@ -27,6 +27,11 @@ constexpr char kFileName[] = "Configuration.ini";
 // by hand, such as "Configuration.ini.backup".
 constexpr char kTemporaryMark[] = ".saving-";
 constexpr char kTemporarySuffix[] = ".saving-XXXXXX";
+// A file no setting could be taken from is kept as "Configuration.ini.unreadable-" and a number before
+// a save replaces it. More kept copies than this: something damages the file again and again, and the
+// saves stop until someone looks.
+constexpr char kKeptMark[] = ".unreadable-";
+constexpr int kMostKeptCopies = 1000;
 
 ConfigurationFileCalls file_calls = DefaultConfigurationFileCalls();
 
@@ -121,7 +126,7 @@ int MakeLockedTemporary(const std::string& pattern, std::string& temporary) {
   return -1;
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
+bool WriteAll(int descriptor, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t wrote = file_calls.write(descriptor, bytes.data() + done, bytes.size() - done);
@@ -135,14 +140,100 @@ bool WriteAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
+// For a file system without hard links: copies `from` into `to`, a file made anew (never one that is
+// there: EEXIST), with its permissions and its bytes synced. Read through the file reader's calls,
+// without blocking and from a regular file only. False with errno; a copy cut short goes again.
+bool CopyIntoNewFile(const std::string& from, const std::string& to) {
+  const FileReaderCalls& reader = CurrentFileReaderCalls();
+  const int source = reader.open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (source < 0) return false;
+  struct stat status {};
+  int copy = -1;
+  bool copied = false;
+  if (reader.fstat(source, &status) == 0) {
+    if (!S_ISREG(status.st_mode))
+      errno = EINVAL;
+    else
+      copy = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  if (copy >= 0) {
+    (void)::fchmod(copy, status.st_mode & 0777);
+    char chunk[65536];
+    for (;;) {
+      const ssize_t got = reader.read(source, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 || (got > 0 && !WriteAll(copy, std::string_view(chunk, static_cast<size_t>(got))))) break;
+      if (got == 0) {
+        copied = ::fsync(copy) == 0;
+        break;
+      }
+    }
+  }
+  const int saved_errno = errno;
+  if (copy >= 0) {
+    ::close(copy);
+    if (!copied) ::unlink(to.c_str());
+  }
+  ::close(source);
+  errno = saved_errno;
+  return copied;
+}
+
+// Keeps `replaced`, the file a save is about to replace, byte for byte as "<replaced>.unreadable-<n>"
+// with the first n no file has: a hard link to it, whose bytes the save's rename then leaves under
+// that name, or a copy where the file system has no hard links. `kept` stays empty when the file is
+// gone meanwhile. False with `why` when it is no regular file or cannot be kept.
+bool KeepFile(const std::string& replaced, std::string& kept, std::string& why) {
+  kept.clear();
+  struct stat status {};
+  if (::stat(replaced.c_str(), &status) != 0) {
+    if (errno == ENOENT) return true;
+    why = "it cannot be looked at: " + SystemReason(errno);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    why = "it is not a regular file";
+    return false;
+  }
+  for (int number = 1; number <= kMostKeptCopies; ++number) {
+    const std::string name = replaced + kKeptMark + std::to_string(number);
+    if (file_calls.link(replaced.c_str(), name.c_str()) == 0 ||
+        (errno != EEXIST && errno != ENOENT && CopyIntoNewFile(replaced, name))) {
+      kept = name;
+      return true;
+    }
+    if (errno == ENOENT) return true;
+    if (errno != EEXIST) {
+      why = "no copy of it can be made: " + SystemReason(errno);
+      return false;
+    }
+  }
+  why = "it has " + std::to_string(kMostKeptCopies) + " kept copies already";
+  return false;
+}
+
 bool SaneWindowSide(int64_t side) { return side >= kSmallestWindowSide && side <= kLargestWindowSide; }
 
 bool HasPathSeparator(std::u16string_view text) { return text.find_first_of(u"/\\") != std::u16string_view::npos; }
 
+// A file that holds none of these is not the player's settings (a file of NUL bytes, another
+// program's file): it is kept before it is replaced.
+bool HoldsASetting(const SettingsFile& file) {
+  static constexpr std::u16string_view kSettings[][2] = {
+      {u"General", u"ServerAddress"}, {u"General", u"ServerPort"},       {u"General", u"LoginName"},
+      {u"General", u"GameTips"},      {u"General", u"CoinsFactorState"}, {u"General", u"Language"},
+      {u"Sound", u"Enabled"},         {u"Sound", u"EffectVolume"},       {u"Sound", u"VoiceVolume"},
+      {u"Sound", u"MusicVolume"},     {u"Window", u"Width"},             {u"Window", u"Height"}};
+  for (const auto& [group, key] : kSettings) {
+    if (FindSetting(file, group, key)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ConfigurationFileCalls DefaultConfigurationFileCalls() {
-  return {::mkstemp, ::write};
+  return {::mkstemp, ::write, ::link};
 }
 
 ConfigurationFileCalls& CurrentConfigurationFileCalls() { return file_calls; }
@@ -180,7 +271,9 @@ std::string ReadConfiguration(ClientSession& session, const std::optional<std::s
   if (file.too_many_lines)
     not_taken = "it has more than " + std::to_string(kMostSettingsLines) + " headers and entries";
   else if (file.undecodable)
-    not_taken = "its text is neither UTF-8, UTF-16 nor Windows-1252";
+    not_taken = file.undecodable_reason;
+  else if (bytes && !bytes->empty() && !HoldsASetting(file))
+    not_taken = "no setting could be read from it";
   if (!not_taken.empty()) file = SettingsFile{};
 
   session.ServerAddress = SettingText(file, u"General", u"ServerAddress", kDefaultServerAddress);
@@ -250,10 +343,13 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
     }
     if (file.state == ConfigurationFileState::kUnreadable) {
       session.ConfigurationUnreadable = true;
-      std::fprintf(stderr,
-                   "quorvel: cannot read the settings file %s (%s): this run uses the default settings "
-                   "and leaves the file as it is.\n",
-                   path.c_str(), file.reason.c_str());
+      session.ConfigurationUnreadableReason = file.reason;
+      struct stat status {};
+      const bool keepable = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+      std::fprintf(stderr, "quorvel: cannot read the settings file %s (%s): this run uses the default settings%s.\n",
+                   path.c_str(), file.reason.c_str(),
+                   keepable ? ", and the first save keeps the file beside it under another name"
+                            : " and leaves the file as it is");
     }
   }
   BuildWindowSizes(session, WindowSizes(), displays);
@@ -265,15 +361,11 @@ void LoadConfiguration() {
 }
 
 SaveResult SaveConfiguration() {
-  const ClientSession& session = Session();
+  ClientSession& session = Session();
   if (session.DataFolder.empty())
     return {SaveFailure::kNoFolder, "no folder for them (APPDATA, XDG_CONFIG_HOME and HOME are unset)"};
   const std::string folder = Utf16ToUtf8(session.DataFolder);
   const std::string target = folder + kFileName;
-  // Replacing a file that could not be read would put the defaults of this run in place of the
-  // player's settings; the player may mend the file and start again.
-  if (session.ConfigurationUnreadable)
-    return {SaveFailure::kKeptUnreadable, target + " could not be read at start-up and is left as it is"};
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -281,6 +373,20 @@ SaveResult SaveConfiguration() {
 
   std::string replaced;
   if (!FollowLinks(target, replaced)) return {SaveFailure::kNotWritten, target + ": " + SystemReason(errno)};
+  // A file no setting could be taken from may still be the player's (damaged, or in a form not read):
+  // it is kept for them to mend or look into, and the settings of this run are saved all the same, so
+  // that a damaged file never stops the saves. Once kept, later saves replace the file as usual.
+  if (session.ConfigurationUnreadable) {
+    std::string kept, why;
+    if (!KeepFile(replaced, kept, why))
+      return {SaveFailure::kKeptUnreadable, target + " could not be read at start-up and is left as it is: " + why};
+    session.ConfigurationUnreadable = false;
+    if (!kept.empty())
+      std::fprintf(stderr,
+                   "quorvel: the settings file %s could not be read at start-up (%s): it is kept as %s, and the "
+                   "settings are saved in its place.\n",
+                   target.c_str(), session.ConfigurationUnreadableReason.c_str(), kept.c_str());
+  }
   std::string temporary;
   const int descriptor = MakeLockedTemporary(replaced + kTemporarySuffix, temporary);
   if (descriptor < 0) {
@@ -289,10 +395,12 @@ SaveResult SaveConfiguration() {
     return {SaveFailure::kNotWritten, where + ": " + SystemReason(errno)};
   }
   // The new file keeps the old one's permissions (the temporary file is made for its owner only). A
-  // file system that keeps no modes refuses this; the file then stays private, which is no loss.
+  // file system that keeps no modes refuses this; the file then stays private, which is no loss. Its
+  // owner can always read it: one the owner could not read is what was kept above, and its mode
+  // would make the new settings unreadable too.
   struct stat old_file {};
   if (::stat(replaced.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
-    (void)::fchmod(descriptor, old_file.st_mode & 0777);
+    (void)::fchmod(descriptor, (old_file.st_mode & 0777) | S_IRUSR);
   bool written = WriteAll(descriptor, ConfigurationFileBytes(session)) && ::fsync(descriptor) == 0;
   int saved_errno = errno;
   // The rename comes before the close, so the file is locked until it has its name.

@@ -38,7 +38,8 @@ ConfigurationFile ReadConfigurationFile(const std::string& path);
 enum class SaveFailure {
   kNone,
   kNoFolder,          // no environment variable names a folder for it
-  kKeptUnreadable,    // the file could not be read at start-up and is left as it was
+  kKeptUnreadable,    // the file could not be read at start-up, is no regular file or could not be
+                      // kept under a new name, and is left as it was
   kNotWritten,        // the folder, the temporary file, writing or replacing failed
 };
 struct SaveResult {
@@ -47,12 +48,13 @@ struct SaveResult {
   explicit operator bool() const { return failure == SaveFailure::kNone; }
 };
 
-// The system calls of saving, through a table so that tests can fail them the way a read-only folder
-// or a full disk does even when the tests run as root, whom file modes do not stop. (Reading goes
-// through the file reader, whose calls have a table of their own.)
+// The system calls of saving, through a table so that tests can fail them the way a read-only folder,
+// a full disk or a file system without hard links does even when the tests run as root, whom file
+// modes do not stop. (Reading goes through the file reader, whose calls have a table of their own.)
 struct ConfigurationFileCalls {
   int (*make_temporary)(char* path_template);
   ssize_t (*write)(int descriptor, const void* bytes, size_t size);
+  int (*link)(const char* existing, const char* name);
 };
 ConfigurationFileCalls& CurrentConfigurationFileCalls();
 ConfigurationFileCalls DefaultConfigurationFileCalls();
@@ -63,8 +65,9 @@ std::u16string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
 // default; an empty Language becomes "German" when `user_language` is "de", else "English". When the
-// bytes have more lines than a settings file (kMostSettingsLines) or cannot be decoded, every value is
-// the default and the result says why, in English for standard error; else it is empty.
+// bytes have more lines than a settings file (kMostSettingsLines), cannot be decoded, or are not empty
+// yet hold none of the settings, every value is the default and the result says why, in English for
+// standard error; else it is empty.
 std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
                               std::string_view user_language);
 // The whole file as written.
@@ -73,8 +76,8 @@ std::string ConfigurationFileBytes(const ClientSession& session);
 // Sets DataFolder from the environment, removes the temporary files an interrupted save left there
 // (beside the file a symbolic link in the file's place leads to; never one another copy is writing),
 // reads the file of that folder (never creating it) with the given locale language, then builds the
-// offered window sizes for `displays`. An unreadable file is said on standard error and marked in the
-// session (ConfigurationUnreadable).
+// offered window sizes for `displays`. A file no setting could be taken from is said on standard error
+// and marked in the session (ConfigurationUnreadable), for the first save to keep it.
 void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string_view user_language);
 // The same with the attached displays and the user's locale.
 void LoadConfiguration();
@@ -83,6 +86,9 @@ void LoadConfiguration();
 // crash while saving leaves the old file whole. A symbolic link in the file's place stays: the file it
 // leads to is replaced. The new file keeps the old one's permissions. On failure the old file is as it
 // was and the result says why; the caller tells the player.
+// A file marked ConfigurationUnreadable is first kept, byte for byte, as "<its name>.unreadable-<n>"
+// beside it (the first n no file has; standard error names it and says why it was kept); a file that
+// is not a regular one, or cannot be kept, is left alone and nothing is saved.
 SaveResult SaveConfiguration();
 // The standard error line of a failed save: "quorvel: the settings were not saved: " + reason.
 void ReportUnsavedConfiguration(const SaveResult& result);

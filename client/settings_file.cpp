@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/utf.h"
 #include "script/number_text.h"
@@ -48,6 +49,12 @@ bool ParseLine(std::u16string_view line, SettingsFile& file) {
   return true;
 }
 
+void MarkUndecodable(SettingsFile& file, std::string reason) {
+  file = SettingsFile{};
+  file.undecodable = true;
+  file.undecodable_reason = std::move(reason);
+}
+
 // The file is split into lines on its code units and decoded a line at a time: CR and LF are never
 // part of a longer sequence in any of its encodings, and a file of megabytes of comments then never
 // exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `decode(begin, end)` the text of
@@ -55,6 +62,7 @@ bool ParseLine(std::u16string_view line, SettingsFile& file) {
 template <typename Unit, typename Decode>
 void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
   size_t kept = 0;
+  size_t line_number = 1;
   size_t start = 0;
   while (start < count) {
     size_t end = start;
@@ -67,8 +75,7 @@ void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
         return;
       }
       if (!ParseLine(decode(start, end), file)) {
-        file = SettingsFile{};
-        file.undecodable = true;
+        MarkUndecodable(file, "the group or key name on line " + std::to_string(line_number) + " holds a NUL");
         return;
       }
     }
@@ -77,6 +84,7 @@ void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
     size_t next = end + 1;
     if (unit(end) == u'\r' && next < count && unit(next) == u'\n') ++next;
     start = next;
+    ++line_number;
   }
 }
 
@@ -87,26 +95,25 @@ char16_t Utf16Unit(std::string_view bytes, size_t at, bool big_endian) {
 }
 
 // An even number of bytes, every surrogate in a pair: a file cut short or not UTF-16 at all is not
-// guessed at, since what was guessed would be saved in its place.
-bool IsWholeUtf16(std::string_view bytes, bool big_endian) {
-  if (bytes.size() % 2 != 0) return false;
+// guessed at, since what was guessed would be saved in its place. Empty when whole, else why not.
+std::string WhyNotWholeUtf16(std::string_view bytes, bool big_endian) {
+  if (bytes.size() % 2 != 0) return "its UTF-16 text ends in half a character";
   for (size_t at = 0; at < bytes.size(); at += 2) {
     const char16_t unit = Utf16Unit(bytes, at, big_endian);
-    if (IsLowSurrogate(unit)) return false;
+    bool paired = !IsLowSurrogate(unit);
     if (IsHighSurrogate(unit)) {
       at += 2;
-      if (at >= bytes.size()) return false;
-      const char16_t low = Utf16Unit(bytes, at, big_endian);
-      if (!IsLowSurrogate(low)) return false;
+      paired = at < bytes.size() && IsLowSurrogate(Utf16Unit(bytes, at, big_endian));
     }
+    if (!paired) return "its UTF-16 text holds half of a surrogate pair";
   }
-  return true;
+  return {};
 }
 
 SettingsFile ParseUtf16(std::string_view bytes, bool big_endian) {
   SettingsFile file;
-  if (!IsWholeUtf16(bytes, big_endian)) {
-    file.undecodable = true;
+  if (std::string why = WhyNotWholeUtf16(bytes, big_endian); !why.empty()) {
+    MarkUndecodable(file, std::move(why));
     return file;
   }
   ParseLines(
@@ -121,12 +128,36 @@ SettingsFile ParseUtf16(std::string_view bytes, bool big_endian) {
   return file;
 }
 
+// What a crash can leave when a file's new length reached the disk before its bytes: NUL bytes at its
+// end. They are no text of the file. In UTF-16 the last character's own zero byte stays: an odd count
+// is rounded up again.
+std::string_view WithoutNulPadding(std::string_view bytes, bool utf16) {
+  size_t end = bytes.size();
+  while (end > 0 && bytes[end - 1] == '\0') --end;
+  if (utf16 && end % 2 != 0 && end < bytes.size()) ++end;
+  return bytes.substr(0, end);
+}
+
+// The names of a settings file are ASCII, so its UTF-16 has zero bytes where the byte order puts a
+// character's high byte. 8-bit text after a UTF-16 mark (an editor's mark put over UTF-8) has none
+// there: taken for UTF-16 it would read as letters of other scripts, and be saved over.
+bool HasZeroHighByte(std::string_view bytes, bool big_endian) {
+  for (size_t at = big_endian ? 0 : 1; at < bytes.size(); at += 2) {
+    if (bytes[at] == '\0') return true;
+  }
+  return false;
+}
+
+enum class Utf16Order { kNone, kLittle, kBig, kUnclear };
+
 // UTF-16 without its mark is known by its line ends: each CR and LF is a unit of its own beside a zero
 // byte, and no CR or LF byte stands where the byte order puts a unit's high byte. Text of 8-bit units
 // ends its lines with CR LF (one byte at each place) or with no zero byte beside them. The byte order
-// is unclear (nullopt) when the bytes fit neither, as in a file of one line or one holding characters
-// U+0A00 to U+0AFF or U+0D00 to U+0DFF, whose high byte is a line end's.
-std::optional<bool> Utf16OrderByLineEnds(std::string_view bytes) {
+// is unclear when there are such line ends but the bytes fit neither order, as in a file holding
+// characters U+0A00 to U+0AFF or U+0D00 to U+0DFF, whose high byte is a line end's. A file without
+// any CR or LF byte, UTF-16 of one line, is known by its zero bytes instead: the high bytes of its
+// ASCII characters, all where one byte order puts them.
+Utf16Order Utf16OrderWithoutMark(std::string_view bytes) {
   bool little = true, big = true;
   bool little_line_end = false, big_line_end = false;
   for (size_t at = 0; at < bytes.size(); ++at) {
@@ -139,9 +170,17 @@ std::optional<bool> Utf16OrderByLineEnds(std::string_view bytes) {
       if (bytes[at - 1] == '\0') big_line_end = true;
     }
   }
-  if (little && little_line_end) return false;
-  if (big && big_line_end) return true;
-  return std::nullopt;
+  if (little && little_line_end) return Utf16Order::kLittle;
+  if (big && big_line_end) return Utf16Order::kBig;
+  if (little_line_end || big_line_end) return Utf16Order::kUnclear;
+  if (!little || !big) return Utf16Order::kNone;
+  bool zero_at_even = false, zero_at_odd = false;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\0') (at % 2 == 0 ? zero_at_even : zero_at_odd) = true;
+  }
+  if (zero_at_odd && !zero_at_even) return Utf16Order::kLittle;
+  if (zero_at_even && !zero_at_odd) return Utf16Order::kBig;
+  return Utf16Order::kNone;
 }
 
 void AppendUtf8(std::string& bytes, std::u16string_view text) { bytes += Utf16ToUtf8(text); }
@@ -176,30 +215,46 @@ SettingsFile ParseSettings(std::string_view bytes) {
   if (utf8_mark) bytes.remove_prefix(3);
   // UTF-32's little-endian mark begins with UTF-16's, so it is looked for first. Taking such a file
   // as UTF-16 or as the code page would find nothing in it, and the save would replace it.
+  SettingsFile file;
   if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
       bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
-    SettingsFile file;
-    file.undecodable = true;
+    MarkUndecodable(file, "it is UTF-32, which is not read");
     return file;
   }
   // What an editor's "Unicode" choice writes.
-  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-    return ParseUtf16(bytes.substr(2), bytes[0] == '\xFE');
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    const bool big_endian = bytes[0] == '\xFE';
+    const std::string_view text = WithoutNulPadding(bytes.substr(2), true);
+    if (!text.empty() && !HasZeroHighByte(text, big_endian)) {
+      MarkUndecodable(file, "it begins with UTF-16's byte-order mark, but what follows is not UTF-16");
+      return file;
+    }
+    return ParseUtf16(text, big_endian);
+  }
   // A Linux editor writes UTF-8 without a mark. Text in the code page with a letter above 0x7F is
   // almost never valid UTF-8, so such a file still reads as the code page.
-  const bool utf8 = utf8_mark || IsValidUtf8(bytes);
-  SettingsFile file;
+  const std::string_view text = WithoutNulPadding(bytes, false);
+  const bool utf8 = utf8_mark || IsValidUtf8(text);
   ParseLines(
-      bytes.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(bytes[i])); },
+      text.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(text[i])); },
       [&](size_t begin, size_t end) {
-        const std::string_view line = bytes.substr(begin, end - begin);
+        const std::string_view line = text.substr(begin, end - begin);
         return utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line);
       },
       file);
   // Read a byte at a time, UTF-16 has a NUL in its first header or entry; only then is it looked for,
   // so 8-bit text with a NUL in a value is never taken for it.
   if (file.undecodable) {
-    if (const std::optional<bool> big_endian = Utf16OrderByLineEnds(bytes)) return ParseUtf16(bytes, *big_endian);
+    const std::string_view utf16 = WithoutNulPadding(bytes, true);
+    switch (Utf16OrderWithoutMark(utf16)) {
+      case Utf16Order::kLittle: return ParseUtf16(utf16, false);
+      case Utf16Order::kBig: return ParseUtf16(utf16, true);
+      case Utf16Order::kUnclear:
+        file.undecodable_reason =
+            "it has line ends of UTF-16 without a byte-order mark, but their byte order is unclear";
+        break;
+      case Utf16Order::kNone: break;
+    }
   }
   return file;
 }

@@ -24,9 +24,11 @@ struct SettingsFile {
   // to take settings from.
   bool too_many_lines = false;
   // Text in an encoding that is not read (UTF-32), UTF-16 that is not whole (an odd byte, a lone
-  // surrogate), a NUL in a group or key name, or UTF-16 without a mark whose byte order is unclear:
-  // nothing was kept, and the file is not one to take settings from either.
+  // surrogate), a UTF-16 mark before text that is not UTF-16, a NUL in a group or key name, or UTF-16
+  // without a mark whose byte order is unclear: nothing was kept, and the file is not one to take
+  // settings from either. `undecodable_reason` says which, in English for standard error.
   bool undecodable = false;
+  std::string undecodable_reason;
 };
 
 // Ours has fifteen. A file of short lines costs a hundred bytes and more a line once read, so the
@@ -36,7 +38,9 @@ inline constexpr size_t kMostSettingsLines = 65536;
 // Bytes beginning with EF BB BF are UTF-8, with FF FE or FE FF UTF-16 of that byte order (FF FE 00 00
 // and 00 00 FE FF are UTF-32's marks: undecodable), and bytes without a mark that are valid UTF-8 are
 // UTF-8 too; any other bytes are the 8-bit code page (Windows-1252). UTF-16 without a mark, or after
-// the UTF-8 mark, is known by the zero byte beside each of its line ends, and read as with its mark.
+// the UTF-8 mark, is known by the zero byte beside each of its line ends (a file of one line by the
+// zero bytes of its characters), and read as with its mark. NUL bytes at the end of the file are no
+// text: they end it.
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.

@@ -74,6 +74,8 @@ void CheckTheFileRoundTrips(const SettingsFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   SettingsFile file = ParseSettings(bytes);
+  // What is not decoded is said, and nothing of it is kept.
+  if (file.undecodable && (file.undecodable_reason.empty() || !file.groups.empty())) __builtin_trap();
   // Every value through the typed reads, each entry looked up in a file of its own: looked up in the
   // whole file, tens of thousands of keys would take the square of that.
   for (const SettingsGroup& group : file.groups) {

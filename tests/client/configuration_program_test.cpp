@@ -20,7 +20,10 @@ struct ProgramRun {
   int exit_code = -1;
   long width = 0, height = 0;
   std::string saved;   // Configuration.ini after the run
+  bool kept = false;   // a copy of the file was kept beside it
+  std::string kept_bytes;
   std::string errors;  // the program's standard error
+  std::string path;    // of Configuration.ini, for the messages
 };
 
 // Starts the program with `file` as its configuration, closes it as soon as its window is there.
@@ -45,7 +48,10 @@ ProgramRun RunWithConfiguration(const std::string& file) {
     run.exit_code = program.WaitForExit(15s);
   }
   run.saved = ReadFileBytes(path);
+  run.kept = std::filesystem::exists(path + ".unreadable-1");
+  run.kept_bytes = ReadFileBytes(path + ".unreadable-1");
   run.errors = ReadFileBytes(errors);
+  run.path = path;
   return run;
 }
 
@@ -71,6 +77,8 @@ TEST(ConfigurationProgram, Utf16FileSurvivesStartAndClose) {
       {"little-endian with mark", Utf16FileBytes(text, false)},
       {"big-endian without mark", Utf16Bytes(text, true)},
       {"utf-8 mark before little-endian", "\xEF\xBB\xBF" + Utf16Bytes(text, false)},
+      // What a crash can leave: NUL bytes at the end, here an odd count of them.
+      {"big-endian with mark, NUL padding", Utf16FileBytes(text, true) + std::string(4095, '\0')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,6 +88,7 @@ TEST(ConfigurationProgram, Utf16FileSurvivesStartAndClose) {
     EXPECT_EQ(run.height, 720);
     EXPECT_NE(run.saved.find("LoginName = J\xC3\xBCrgen\r\n"), std::string::npos) << run.saved;
     EXPECT_NE(run.saved.find("ServerPort = 7100\r\n"), std::string::npos) << run.saved;
+    EXPECT_FALSE(run.kept);
   }
 }
 
@@ -97,28 +106,38 @@ TEST(ConfigurationProgram, FileFollowedByTenMegabytesOfCommentsKeepsItsSettings)
   EXPECT_NE(run.saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << run.saved.substr(0, 400);
 }
 
-// A file too large to be a settings file is not read, and closing leaves it as it was.
-TEST(ConfigurationProgram, FileItCannotReadIsLeftAsItWas) {
+// A file the program cannot read is kept, byte for byte, beside the one the close saves; standard
+// error says why it was not read and where it went.
+TEST(ConfigurationProgram, FileItCannotReadIsKeptBesideTheSavedOne) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  std::string file = "[General]\r\nServerPort = 7100\r\n";
-  file += std::string(20 << 20, ';');
-  const ProgramRun run = RunWithConfiguration(file);
-  EXPECT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_TRUE(run.saved == file) << "the file was written over";
-  EXPECT_NE(run.errors.find("cannot read the settings file"), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("the settings were not saved"), std::string::npos) << run.errors;
-}
-
-// UTF-32 is not read: the run says so and closing leaves the file as it was.
-TEST(ConfigurationProgram, Utf32FileIsLeftAsItWas) {
-  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  std::string file("\0\0\xFE\xFF", 4);
-  for (char c : std::string("[General]\r\nServerPort = 7100\r\n")) file += std::string{0, 0, 0, c};
-  const ProgramRun run = RunWithConfiguration(file);
-  EXPECT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_TRUE(run.saved == file) << "the file was written over";
-  EXPECT_NE(run.errors.find("cannot read the settings file"), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("the settings were not saved"), std::string::npos) << run.errors;
+  std::string too_large = "[General]\r\nServerPort = 7100\r\n";
+  too_large += std::string(20 << 20, ';');
+  std::string utf32("\0\0\xFE\xFF", 4);
+  for (char c : std::string("[General]\r\nServerPort = 7100\r\n")) utf32 += std::string{0, 0, 0, c};
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"too large", too_large, "it is larger than 16777216 bytes"},
+      {"UTF-32", utf32, "it is UTF-32, which is not read"},
+      {"a UTF-16 mark over UTF-8", "\xFF\xFE[General]\r\nServerPort = 7100\r\n",
+       "it begins with UTF-16's byte-order mark, but what follows is not UTF-16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = RunWithConfiguration(c.bytes);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_TRUE(run.kept_bytes == c.bytes) << "the kept copy differs from the file";
+    EXPECT_NE(run.saved.find("[General]\r\nLoginName = \r\n"), std::string::npos) << run.saved.substr(0, 400);
+    EXPECT_NE(run.saved.find("ServerPort = 7016\r\n"), std::string::npos) << run.saved.substr(0, 400);
+    EXPECT_NE(run.errors.find("cannot read the settings file " + run.path + " (" + c.reason + ")"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("it is kept as " + run.path + ".unreadable-1, and the settings are saved"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("the settings were not saved"), std::string::npos) << run.errors;
+  }
 }
 
 // At 1600 x 900 the main menu's settings button is around (210, 507) and its quit caption in

@@ -368,54 +368,67 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 
 const char kPlayersFile[] = "\xEF\xBB\xBF\r\n[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n";
 
-// A file that is there but cannot be read keeps the player's settings: the run takes the defaults and
-// neither Apply nor Quit writes over it.
-TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
+// A file that is there but no setting can be taken from may still be the player's: the run takes the
+// defaults, and the first save keeps the file byte for byte under a new name beside it, then saves the
+// settings as usual, saying on standard error where the file went and why. Later saves make no more
+// copies. What is no regular file is left alone, and nothing is saved over it.
+TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
   const std::string padding(static_cast<size_t>(kLargestConfigurationFile), ';');
   const struct {
     const char* name;
     std::function<void(const std::string& path)> make;
+    const char* reason;  // nullptr: the file is no regular one and stays as it is
   } cases[] = {
-      {"larger than the limit", [&](const std::string& path) { WriteFileBytes(path, kPlayersFile + padding); }},
+      {"larger than the limit", [&](const std::string& path) { WriteFileBytes(path, kPlayersFile + padding); },
+       "it is larger than 16777216 bytes"},
       {"more lines than a settings file has",
        [](const std::string& path) {
          std::string lines = kPlayersFile;
          for (size_t i = 0; i < kMostSettingsLines; ++i) lines += "=\n";
          WriteFileBytes(path, lines);
-       }},
-      {"UTF-32", [](const std::string& path) {
+       },
+       "it has more than 65536 headers and entries"},
+      {"UTF-32",
+       [](const std::string& path) {
          std::string utf32("\xFF\xFE\0\0", 4);
          for (char c : std::string("[General]\r\nLoginName = anna\r\n")) utf32 += std::string{c, 0, 0, 0};
          WriteFileBytes(path, utf32);
-       }},
+       },
+       "it is UTF-32, which is not read"},
       {"UTF-16 with half a surrogate pair",
        [](const std::string& path) {
          WriteFileBytes(path, Utf16FileBytes(u"[General]\r\nLoginName = anna\xD83C\r\nServerPort = 7100\r\n", true));
-       }},
+       },
+       "its UTF-16 text holds half of a surrogate pair"},
       {"UTF-16 without mark cut in a unit",
        [](const std::string& path) {
-         const std::string whole = Utf16Bytes(u"[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n", false);
+         const std::string whole = Utf16Bytes(u"[General]\r\nLoginName = anna\r\nServerPort = 7100\r\nX", false);
          WriteFileBytes(path, whole.substr(0, whole.size() - 1));
-       }},
+       },
+       "its UTF-16 text ends in half a character"},
       {"UTF-16 without mark whose byte order is unclear",
        [](const std::string& path) {
          // U+0D2E has 0D, a line end's byte, where little-endian puts a unit's high byte.
          WriteFileBytes(path, Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\nServerPort = 7100\r\n", false));
-       }},
+       },
+       "it has line ends of UTF-16 without a byte-order mark, but their byte order is unclear"},
       {"UTF-8 mark before UTF-16 with half a surrogate pair",
        [](const std::string& path) {
          WriteFileBytes(path, "\xEF\xBB\xBF" + Utf16Bytes(u"[General]\nLoginName = anna\nServerPort = 7100\n\xDC00", true));
-       }},
+       },
+       "its UTF-16 text holds half of a surrogate pair"},
       {"a NUL in a key",
        [](const std::string& path) {
          WriteFileBytes(path, std::string("[General]\r\nLoginName = anna\r\nServer\0Port = 7100\r\n", 49));
-       }},
-      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
-      {"a named pipe (no hang)", [](const std::string& path) {
-         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-       }},
-      {"no permission", [](const std::string& path) {
+       },
+       "the group or key name on line 3 holds a NUL"},
+      {"another program's settings",
+       [](const std::string& path) { WriteFileBytes(path, "[Editor]\r\nTheme = dark\r\n"); },
+       "no setting could be read from it"},
+      {"NUL bytes only", [](const std::string& path) { WriteFileBytes(path, std::string(4096, '\0')); },
+       "no setting could be read from it"},
+      {"no permission",
+       [](const std::string& path) {
          WriteFileBytes(path, kPlayersFile);
          std::filesystem::permissions(path, std::filesystem::perms::none);
          // Root reads it all the same; then the system call says what it says to a user.
@@ -424,34 +437,153 @@ TEST_F(ConfigurationTest, UnreadableFileIsNeverWrittenOver) {
              errno = EACCES;
              return -1;
            };
-       }},
+       },
+       "it cannot be opened: Permission denied"},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }, nullptr},
+      {"a named pipe (no hang)",
+       [](const std::string& path) {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       nullptr},
   };
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string kept = FilePath() + ".unreadable-1";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedFileCalls calls;
     std::filesystem::remove_all(folder.path() + "/Halvenmark");
     c.make(FilePath());
     const auto before = std::filesystem::status(FilePath()).type();
-    const std::string before_bytes = before == std::filesystem::file_type::regular ? ReadFileBytes(FilePath()) : "";
+    std::string before_bytes;
+    if (before == std::filesystem::file_type::regular) {
+      const auto mode = std::filesystem::status(FilePath()).permissions();
+      std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+      before_bytes = ReadFileBytes(FilePath());
+      std::filesystem::permissions(FilePath(), mode);
+    }
     ResetClientState();
     testing::internal::CaptureStderr();
     LoadConfigurationFrom(kFullHd, "en");
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("cannot read the settings file " + FilePath()), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot read the settings file " + FilePath() + " ("), std::string::npos) << said;
+    if (c.reason) {
+      EXPECT_NE(said.find(std::string("(") + c.reason), std::string::npos) << said;
+    }
     EXPECT_TRUE(Session().ConfigurationUnreadable);
     EXPECT_EQ(Session().ServerPort, 7016);
     EXPECT_EQ(Session().LoginName, u"");
 
     Session().ServerPort = 7200;
+    testing::internal::CaptureStderr();
     const SaveResult saved = SaveConfiguration();
-    EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
-    EXPECT_NE(saved.reason.find(FilePath()), std::string::npos) << saved.reason;
-    EXPECT_EQ(std::filesystem::status(FilePath()).type(), before);
-    if (before == std::filesystem::file_type::regular) {
-      std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_all);
-      EXPECT_EQ(ReadFileBytes(FilePath()), before_bytes);
+    const std::string said_at_save = testing::internal::GetCapturedStderr();
+    if (!c.reason) {
+      EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
+      EXPECT_NE(saved.reason.find(FilePath() + " could not be read at start-up and is left as it is: it is not a "
+                                                "regular file"),
+                std::string::npos)
+          << saved.reason;
+      EXPECT_EQ(std::filesystem::status(FilePath()).type(), before);
+      EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+      continue;
     }
-    EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
+    ASSERT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(said_at_save, "quorvel: the settings file " + FilePath() + " could not be read at start-up (" + c.reason +
+                                "): it is kept as " + kept + ", and the settings are saved in its place.\n");
+    EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", "Configuration.ini.unreadable-1"}));
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_TRUE(ReadFileBytes(kept) == before_bytes) << "the kept copy differs from the file";
+    EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7200\r\n"), std::string::npos);
+    // Its owner can read what was saved, also where the old file's mode forbade it.
+    EXPECT_NE(std::filesystem::status(FilePath()).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::none);
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+
+    // The next save replaces the settings it wrote, and keeps nothing more.
+    Session().ServerPort = 7300;
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7300\r\n"), std::string::npos);
+    EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", "Configuration.ini.unreadable-1"}));
+    EXPECT_TRUE(ReadFileBytes(kept) == before_bytes) << "the kept copy changed";
+  }
+}
+
+// The copy never takes the place of an earlier one (kept at an earlier start, or the player's), is
+// made beside the file a link leads to, and is a copy of the bytes where the file system has no hard
+// links. When no copy can be made, nothing is saved and the file and its copies stay as they were.
+TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
+  const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
+  const std::string elsewhere = folder.path() + "/dotfiles/";
+  const struct {
+    const char* name;
+    std::vector<std::string> earlier;  // copies already beside the file
+    bool through_link;
+    bool hard_links;
+    bool readable;
+    const char* kept;  // nullptr: none can be made
+  } cases[] = {
+      {"first copy", {}, false, true, true, "Configuration.ini.unreadable-1"},
+      {"after earlier copies", {"Configuration.ini.unreadable-1", "Configuration.ini.unreadable-2"}, false, true, true,
+       "Configuration.ini.unreadable-3"},
+      {"in a gap", {"Configuration.ini.unreadable-2"}, false, true, true, "Configuration.ini.unreadable-1"},
+      {"beside the file a link leads to", {"quorvel.ini.unreadable-1"}, true, true, true, "quorvel.ini.unreadable-2"},
+      {"copied without hard links", {"Configuration.ini.unreadable-1"}, false, false, true,
+       "Configuration.ini.unreadable-2"},
+      {"neither linked nor read", {"Configuration.ini.unreadable-1"}, false, false, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    std::filesystem::remove_all(elsewhere);
+    const std::string real = c.through_link ? elsewhere + "quorvel.ini" : FilePath();
+    const std::string beside = c.through_link ? elsewhere : quorvel;
+    WriteFileBytes(real, damaged);
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    if (c.through_link) {
+      std::filesystem::create_directories(quorvel);
+      std::filesystem::create_symlink(real, FilePath());
+    }
+    for (const std::string& name : c.earlier) WriteFileBytes(beside + name, "earlier " + name);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    ASSERT_TRUE(Session().ConfigurationUnreadable);
+    if (!c.hard_links) {
+      CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+      };
+    }
+    if (!c.readable) {
+      CurrentFileReaderCalls().open = [](const char*, int) {
+        errno = EACCES;
+        return -1;
+      };
+    }
+    Session().ServerPort = 7200;
+    const SaveResult saved = SaveConfiguration();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const std::string& name : c.earlier) EXPECT_EQ(ReadFileBytes(beside + name), "earlier " + name);
+    if (!c.kept) {
+      EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
+      EXPECT_NE(saved.reason.find("is left as it is: no copy of it can be made: Permission denied"), std::string::npos)
+          << saved.reason;
+      EXPECT_TRUE(ReadFileBytes(real) == damaged);
+      std::vector<std::string> expected = c.earlier;
+      expected.insert(expected.begin(), "Configuration.ini");
+      EXPECT_EQ(FolderEntries(beside), expected);
+      EXPECT_TRUE(Session().ConfigurationUnreadable);
+      continue;
+    }
+    ASSERT_TRUE(saved) << saved.reason;
+    EXPECT_NE(said.find("it is kept as " + beside + c.kept + ","), std::string::npos) << said;
+    EXPECT_TRUE(ReadFileBytes(beside + c.kept) == damaged);
+    EXPECT_EQ(std::filesystem::status(beside + c.kept).permissions(), std::filesystem::perms(0640));
+    EXPECT_NE(ReadFileBytes(real).find("ServerPort = 7200\r\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::is_symlink(FilePath()), c.through_link);
   }
 }
 

@@ -4,6 +4,8 @@
 // its bytes (or that none is sent), tasks created, what the card game is asked to do.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -352,19 +354,41 @@ const std::vector<Row> kRows = {
        EXPECT_NE(said.find("the settings were not saved"), std::string::npos) << said;
        EXPECT_TRUE(std::filesystem::is_directory(t.folder.path() + "/Configuration.ini"));
      }},
-    {"ApplyKeepsAFileThatCouldNotBeRead", 47, u"Click", kOffline,
+    // A named pipe that took the file's place could not be read at the start, and is no file to keep.
+    {"ApplyLeavesAFileThatCouldNotBeReadAndCannotBeKept", 47, u"Click", kOffline,
      [](R& t) {
-       WriteFileBytes(t.folder.path() + "/Configuration.ini", "[General]\r\nServerPort = 7100\r\n");
+       ASSERT_EQ(::mkfifo((t.folder.path() + "/Configuration.ini").c_str(), 0600), 0);
        Session().ConfigurationUnreadable = true;
        SetControlHidden(46, 0);
        testing::internal::CaptureStderr();
      },
      {},
      [](R& t) {
-       testing::internal::GetCapturedStderr();
+       const std::string said = testing::internal::GetCapturedStderr();
        EXPECT_TRUE(t.Shown(127));
        EXPECT_EQ(t.Var(128, u"Text"), "Not saved: the settings file cannot be read.");
-       EXPECT_EQ(ReadFileBytes(t.folder.path() + "/Configuration.ini"), "[General]\r\nServerPort = 7100\r\n");
+       EXPECT_NE(said.find("is left as it is: it is not a regular file"), std::string::npos) << said;
+       EXPECT_EQ(std::filesystem::status(t.folder.path() + "/Configuration.ini").type(),
+                 std::filesystem::file_type::fifo);
+     }},
+    // A file that could not be read is kept beside it, and the settings are saved.
+    {"ApplyKeepsAFileThatCouldNotBeReadAndSaves", 47, u"Click", kOffline,
+     [](R& t) {
+       WriteFileBytes(t.folder.path() + "/Configuration.ini", std::string("[Gen\0eral]\r\nServerPort = 7100\r\n", 30));
+       Session().ConfigurationUnreadable = true;
+       Session().ConfigurationUnreadableReason = "the group or key name on line 1 holds a NUL";
+       SetControlHidden(46, 0);
+       testing::internal::CaptureStderr();
+     },
+     {},
+     [](R& t) {
+       const std::string said = testing::internal::GetCapturedStderr();
+       EXPECT_FALSE(t.Shown(127));
+       EXPECT_NE(said.find("it is kept as " + t.folder.path() + "/Configuration.ini.unreadable-1"), std::string::npos)
+           << said;
+       EXPECT_EQ(ReadFileBytes(t.folder.path() + "/Configuration.ini.unreadable-1"),
+                 std::string("[Gen\0eral]\r\nServerPort = 7100\r\n", 30));
+       EXPECT_NE(ReadFileBytes(t.folder.path() + "/Configuration.ini").find("[General]\r\n"), std::string::npos);
      }},
     {"WindowSizeSlider", 52, u"Change", kOffline, [](R&) { SetControlVariable(52, u"State", u"2"); }, {},
      [](R& t) { EXPECT_EQ(t.Var(53, u"Text"), "1366 × 768"); }},

@@ -299,6 +299,65 @@ TEST_F(ShellTest, CloseRequestThatCannotSaveSaysSoOnStandardError) {
   EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// Damaged settings files, each started, changed by the player and closed: a file the run can read
+// keeps its settings; any other leaves its exact bytes in a copy beside it, and the file then holds
+// the run's settings. Standard error says why the file was not read and names the copy.
+TEST_F(ShellTest, DamagedSettingsFileIsReadOrKeptAndTheSettingsAreSavedAtClose) {
+  const std::string file = folder.path() + "/Halvenmark/Quorvel/Configuration.ini";
+  const std::string kept = file + ".unreadable-1";
+  const std::u16string players = u"[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n";
+  const std::string utf8 = Utf16ToUtf8(players);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // nullptr: read
+  } cases[] = {
+      // What a crash can leave: the file's length written, its last bytes not.
+      {"NUL padding after the last line", utf8 + std::string(4096, '\0'), nullptr},
+      {"NUL padding in the last value", utf8.substr(0, utf8.size() - 2) + std::string(11, '\0'), nullptr},
+      {"UTF-16 with its mark, odd NUL padding", Utf16FileBytes(players, false) + std::string(3, '\0'), nullptr},
+      {"UTF-16 without a mark, NUL padding", Utf16Bytes(players, true) + std::string(6, '\0'), nullptr},
+      {"a NUL in a name", utf8 + "Sound" + std::string(1, '\0') + "Volume = 1\r\n",
+       "the group or key name on line 4 holds a NUL"},
+      {"one line of little-endian UTF-16", Utf16Bytes(u"[General]", false), "no setting could be read from it"},
+      {"one line of big-endian UTF-16", Utf16Bytes(u"[General]", true), "no setting could be read from it"},
+      {"a UTF-16 mark over UTF-8", "\xFF\xFE" + utf8,
+       "it begins with UTF-16's byte-order mark, but what follows is not UTF-16"},
+      // U+0D2E has 0D, a line end's byte, where little-endian puts a unit's high byte.
+      {"UTF-16 without a mark whose byte order is unclear",
+       Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\nServerPort = 7100\r\n", false),
+       "it has line ends of UTF-16 without a byte-order mark, but their byte order is unclear"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(file, c.bytes);
+    Fake().end_codes.clear();
+    testing::internal::CaptureStderr();
+    StartClient();
+    Session().GameTips = 0;
+    Fake().events = {Event(kWindowClose)};
+    EXPECT_FALSE(RunEventPhase());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Fake().end_codes, std::vector<int>{0});
+    const std::string saved = ReadFileBytes(file);
+    EXPECT_NE(saved.find("GameTips = 0\r\n"), std::string::npos) << saved;
+    if (!c.reason) {
+      EXPECT_EQ(said, "");
+      EXPECT_NE(saved.find("LoginName = anna\r\nServerAddress = play.quorvel.net\r\nServerPort = 7100\r\n"),
+                std::string::npos)
+          << saved;
+      EXPECT_FALSE(std::filesystem::exists(kept));
+      continue;
+    }
+    EXPECT_TRUE(ReadFileBytes(kept) == c.bytes) << "the kept copy differs from the file";
+    EXPECT_NE(said.find("cannot read the settings file " + file + " (" + c.reason + ")"), std::string::npos) << said;
+    EXPECT_NE(said.find("it is kept as " + kept + ", and the settings are saved"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not saved"), std::string::npos) << said;
+    EXPECT_NE(saved.find("LoginName = \r\n"), std::string::npos) << saved;
+  }
+}
+
 TEST_F(ShellTest, F12SavesNumberedScreenshotsInTheConfigurationFolder) {
   const std::string expected_folder = folder.path() + "/Halvenmark/Quorvel/";
   ASSERT_FALSE(std::filesystem::exists(expected_folder));

@@ -80,6 +80,26 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        Utf16Bytes(u"[General]\r\nLoginName = Ku\u010Dera \u4E0A\r\n", true), u"General", u"LoginName",
        u"Ku\u010Dera \u4E0A"},
       {"empty file", "", u"General", u"LoginName", nullptr},
+      // What a crash can leave when the file's length reached the disk before its bytes: NUL bytes at
+      // its end, which end its text, in any encoding and by any count.
+      {"nul padding after the last line", "[General]\r\nLoginName = anna\r\n" + std::string(4096, '\0'), u"General",
+       u"LoginName", u"anna"},
+      {"nul padding in the last value", "[General]\r\nLoginName = anna" + std::string(7, '\0'), u"General",
+       u"LoginName", u"anna"},
+      {"utf-8 mark, nul padding", kUtf8Mark + "[General]\nLoginName = J\xC3\xBCrgen\n" + std::string(5, '\0'),
+       u"General", u"LoginName", u"J\u00FCrgen"},
+      {"utf-16 little-endian with mark, odd nul padding",
+       Utf16FileBytes(u"[General]\r\nLoginName = anna", false) + std::string(3, '\0'), u"General", u"LoginName",
+       u"anna"},
+      // U+0100 ends in a zero byte in big-endian: that one is the character's, not padding.
+      {"utf-16 big-endian with mark, value ending in a zero byte, nul padding",
+       Utf16FileBytes(u"[General]\r\nLoginName = anna\u0100", true) + std::string(3, '\0'), u"General",
+       u"LoginName", u"anna\u0100"},
+      {"utf-16 little-endian without mark, nul padding",
+       Utf16Bytes(u"[General]\r\nLoginName = anna\r\n", false) + std::string(5, '\0'), u"General", u"LoginName",
+       u"anna"},
+      {"utf-16 big-endian without mark, nul padding",
+       Utf16Bytes(u"[General]\nLoginName = anna", true) + std::string(2, '\0'), u"General", u"LoginName", u"anna"},
   };
   for (const TextCase& c : cases) {
     SettingsFile file = ParseSettings(c.bytes);
@@ -93,42 +113,103 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
   }
 }
 
-// What cannot be decoded is not guessed at: nothing of it is read, and the file is marked so that it
-// is not written over.
+// What cannot be decoded is not guessed at: nothing of it is read, the file is marked so that it is
+// kept before it is written over, and the reason says what was found.
 TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
   const std::string utf16 = Utf16FileBytes(u"[General]\r\nLoginName = anna\r\n", false);
   const std::string unmarked = Utf16Bytes(u"[General]\r\nLoginName = anna\r\n", false);
+  const std::string utf8_text = "[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n";
+  const char kHalfACharacter[] = "its UTF-16 text ends in half a character";
+  const char kHalfAPair[] = "its UTF-16 text holds half of a surrogate pair";
+  const char kUnclear[] = "it has line ends of UTF-16 without a byte-order mark, but their byte order is unclear";
+  const char kMarkOverOther[] = "it begins with UTF-16's byte-order mark, but what follows is not UTF-16";
   const struct {
     const char* name;
     std::string bytes;
+    std::string reason;
   } cases[] = {
-      {"utf-32 little-endian", std::string("\xFF\xFE\0\0[\0\0\0", 8)},
-      {"utf-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0[", 8)},
-      {"utf-16 cut in a unit", utf16 + "a"},
-      {"utf-16 ending in half a pair", utf16 + std::string("\x3C\xD8", 2)},
-      {"utf-16 half a pair before a line end", utf16 + std::string("\x3C\xD8\r\0", 4)},
-      {"utf-16 second half alone", utf16 + std::string("\xA1\xDC", 2)},
-      {"utf-32 after the utf-8 mark", kUtf8Mark + std::string("\xFF\xFE\0\0[\0\0\0", 8)},
+      {"utf-32 little-endian", std::string("\xFF\xFE\0\0[\0\0\0", 8), "it is UTF-32, which is not read"},
+      {"utf-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0[", 8), "it is UTF-32, which is not read"},
+      {"utf-16 cut in a unit", utf16 + "a", kHalfACharacter},
+      {"utf-16 ending in half a pair", utf16 + std::string("\x3C\xD8", 2), kHalfAPair},
+      {"utf-16 half a pair before a line end", utf16 + std::string("\x3C\xD8\r\0", 4), kHalfAPair},
+      {"utf-16 second half alone", utf16 + std::string("\xA1\xDC", 2), kHalfAPair},
+      {"utf-32 after the utf-8 mark", kUtf8Mark + std::string("\xFF\xFE\0\0[\0\0\0", 8), "it is UTF-32, which is not read"},
+      // A UTF-16 mark put over 8-bit text: read as UTF-16 it would be letters of other scripts, in
+      // either byte order, with an even count of bytes or not.
+      {"utf-16 little-endian mark over utf-8", "\xFF\xFE" + utf8_text, kMarkOverOther},
+      {"utf-16 big-endian mark over utf-8", "\xFE\xFF" + utf8_text, kMarkOverOther},
+      {"utf-16 mark over utf-8 of an odd length", "\xFF\xFE" + utf8_text + "x", kMarkOverOther},
+      {"utf-16 mark over utf-8 after the utf-8 mark", kUtf8Mark + "\xFF\xFE" + utf8_text, kMarkOverOther},
       // Without a mark: what cannot be told apart from UTF-16, or is UTF-16 that is not whole.
-      {"utf-16 without mark cut in a unit", unmarked + "a"},
-      {"utf-16 without mark ending in half a pair", Utf16Bytes(u"[General]\nLoginName = anna\n\xD83C", true)},
-      {"utf-8 mark before utf-16 cut in a unit", kUtf8Mark + unmarked.substr(0, unmarked.size() - 1)},
-      // U+0D2E has 0D, a line end's byte, where little-endian puts the high byte.
-      {"utf-16 without mark, byte order unclear", Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\n", false)},
-      {"utf-32 without mark", Utf16Bytes(u"[\0G\0]\0\r\0\n\0K\0=\0a\0\r\0\n\0"s, false)},
-      {"nul in a group name", "[Gen\0eral]\r\nLoginName = anna\r\n"s},
-      {"nul in a key", "[General]\r\nLogin\0Name = anna\r\n"s},
-      {"nul before a header", "\0[General]\r\nLoginName = anna\r\n"s},
-      {"utf-16 with mark, nul in a key", Utf16FileBytes(u"[General]\r\nLogin\0Name = anna\r\n"s, false)},
+      {"utf-16 without mark cut in a unit", unmarked + "a", kHalfACharacter},
+      {"utf-16 without mark ending in half a pair", Utf16Bytes(u"[General]\nLoginName = anna\n\xD83C", true), kHalfAPair},
+      {"utf-8 mark before utf-16 cut in a unit", kUtf8Mark + unmarked.substr(0, unmarked.size() - 1), kHalfACharacter},
+      // U+0D2E has 0D, a line end's byte, where the byte order puts the high byte: line ends with a
+      // zero beside them as little-endian has them and a CR byte where little-endian puts no line
+      // end's; and the same in big-endian.
+      {"utf-16 little-endian without mark, byte order unclear",
+       Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\n", false), kUnclear},
+      {"utf-16 big-endian without mark, byte order unclear", Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\n", true),
+       kUnclear},
+      {"utf-32 without mark", Utf16Bytes(u"[\0G\0]\0\r\0\n\0K\0=\0a\0\r\0\n\0"s, false),
+       "the group or key name on line 1 holds a NUL"},
+      {"nul in a group name", "[Gen\0eral]\r\nLoginName = anna\r\n"s, "the group or key name on line 1 holds a NUL"},
+      {"nul in a key", "[General]\r\nLogin\0Name = anna\r\n"s, "the group or key name on line 2 holds a NUL"},
+      {"nul before a header", "\0[General]\r\nLoginName = anna\r\n"s, "the group or key name on line 1 holds a NUL"},
+      {"utf-16 with mark, nul in a key", Utf16FileBytes(u"[General]\r\nLogin\0Name = anna\r\n"s, false),
+       "the group or key name on line 2 holds a NUL"},
+      // 8-bit text with a NUL in a name whose line ends stand where one byte order of UTF-16 puts
+      // them: without a zero beside them they are no UTF-16 line ends, and a zero on the side where
+      // that order puts no line end's high byte is none either. Taken for UTF-16, the text would read
+      // as letters of other scripts.
+      {"line ends placed as in utf-16 little-endian, no zero beside them", "[Gen\0eral]\nServerPort = 7100\n"s,
+       "the group or key name on line 1 holds a NUL"},
+      {"line ends placed as in utf-16 big-endian, no zero beside them", "[Gen\0ral]\nServerPort = 7100\n"s,
+       "the group or key name on line 1 holds a NUL"},
+      {"line ends placed as in utf-16 little-endian, a zero before one", "[Generals]\nXY\0\nZ=1"s,
+       "the group or key name on line 2 holds a NUL"},
+      {"line ends placed as in utf-16 big-endian, a zero after one", "[General]\n\0XY=1\n"s,
+       "the group or key name on line 2 holds a NUL"},
   };
   for (const auto& c : cases) {
     const SettingsFile file = ParseSettings(c.bytes);
     EXPECT_TRUE(file.undecodable) << c.name;
     EXPECT_TRUE(file.groups.empty()) << c.name;
+    EXPECT_EQ(file.undecodable_reason, c.reason) << c.name;
   }
   EXPECT_FALSE(ParseSettings(utf16).undecodable);
   EXPECT_FALSE(ParseSettings(utf16 + std::string("\x3C\xD8\xA1\xDC", 4)).undecodable);
   EXPECT_FALSE(ParseSettings(unmarked).undecodable);
+}
+
+// A file of one line has no line end to tell UTF-16 by: the zero bytes of its ASCII characters, where
+// the byte order puts a character's high byte, tell it, also with NUL padding after it.
+TEST(SettingsFile, OneLineOfUtf16WithoutAMarkIsRead) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string group;
+    size_t entries;
+  } cases[] = {
+      {"little-endian header", Utf16Bytes(u"[General]", false), u"General", 0},
+      {"big-endian header", Utf16Bytes(u"[General]", true), u"General", 0},
+      {"little-endian header, nul padding", Utf16Bytes(u"[Sound]", false) + std::string(3, '\0'), u"Sound", 0},
+      {"big-endian header, nul padding", Utf16Bytes(u"[Sound]", true) + std::string(4, '\0'), u"Sound", 0},
+      {"little-endian entry", Utf16Bytes(u"LoginName = J\u00FCrgen", false), u"", 1},
+      {"big-endian entry after the utf-8 mark", kUtf8Mark + Utf16Bytes(u"LoginName = J\u00FCrgen", true), u"", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile file = ParseSettings(c.bytes);
+    EXPECT_FALSE(file.undecodable) << file.undecodable_reason;
+    ASSERT_EQ(file.groups.size(), 1u);
+    EXPECT_EQ(file.groups[0].name, c.group);
+    ASSERT_EQ(file.groups[0].entries.size(), c.entries);
+    if (c.entries > 0) {
+      EXPECT_EQ(file.groups[0].entries[0].value, u"J\u00FCrgen");
+    }
+  }
 }
 
 // A NUL in a value is the player's text (the writer keeps it): the file is read, in any encoding.
