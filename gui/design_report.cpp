@@ -21,6 +21,12 @@ std::u16string_view KindWord(ResourceKind kind) {
   return u"Datei";
 }
 
+// The head every report of a graphic's field shares: the field's path, then the picture it cuts from.
+std::u16string GraphicFieldHead(std::u16string_view node_path, std::u16string_view field, std::u16string_view file) {
+  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
+         ReportFileName(file) + u"': ";
+}
+
 }  // namespace
 
 void ShowFatalReport(std::u16string_view text) { CurrentFatalReportWindow().ShowAndEnd(kReportTitle, text); }
@@ -54,37 +60,32 @@ std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_vi
 
 std::u16string NegativeBorderMessage(std::u16string_view node_path, std::u16string_view border,
                                      std::u16string_view file, int64_t value) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(border) + u"\nGrafik '" +
-         ReportFileName(file) + u"': Rand " + std::u16string(border) + u" = " + Decimal(value) + u" ist negativ!";
+  return GraphicFieldHead(node_path, border, file) + u"Rand " + std::u16string(border) + u" = " + Decimal(value) + u" ist negativ!";
 }
 
 std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u16string_view near_border,
                                           std::u16string_view far_border, std::u16string_view side,
                                           std::u16string_view file, int64_t near_value, int64_t far_value,
                                           int64_t side_value) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(far_border) + u"\nGrafik '" +
-         ReportFileName(file) + u"': Ränder " + std::u16string(near_border) + u" + " + std::u16string(far_border) +
+  return GraphicFieldHead(node_path, far_border, file) + u"Ränder " + std::u16string(near_border) + u" + " + std::u16string(far_border) +
          u" = " + Decimal(near_value) + u" + " + Decimal(far_value) + u" sind größer als " + std::u16string(side) +
          u" = " + Decimal(side_value) + u"!";
 }
 
 std::u16string NumberBeyondFieldMessage(std::u16string_view node_path, std::u16string_view field,
                                         std::u16string_view file, std::u16string_view text) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
-         ReportFileName(file) + u"': Zahl " + std::u16string(field) + u" = " + std::u16string(text) +
+  return GraphicFieldHead(node_path, field, file) + u"Zahl " + std::u16string(field) + u" = " + std::u16string(text) +
          u" passt nicht in 64 Bit!";
 }
 
 std::u16string NegativeRegionMessage(std::u16string_view node_path, std::u16string_view origin,
                                      std::u16string_view file, int64_t value) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(origin) + u"\nGrafik '" +
-         ReportFileName(file) + u"': Bereich " + std::u16string(origin) + u" = " + Decimal(value) + u" ist negativ!";
+  return GraphicFieldHead(node_path, origin, file) + u"Bereich " + std::u16string(origin) + u" = " + Decimal(value) + u" ist negativ!";
 }
 
 std::u16string EmptyRegionMessage(std::u16string_view node_path, std::u16string_view side,
                                   std::u16string_view file, int64_t value) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(side) + u"\nGrafik '" +
-         ReportFileName(file) + u"': Bereich " + std::u16string(side) + u" = " + Decimal(value) +
+  return GraphicFieldHead(node_path, side, file) + u"Bereich " + std::u16string(side) + u" = " + Decimal(value) +
          u" ist kleiner als 1!";
 }
 
@@ -92,8 +93,7 @@ std::u16string RegionBeyondPictureMessage(std::u16string_view node_path, Picture
                                           int64_t origin_value, int64_t side_value, int64_t picture_value) {
   const bool width = side == PictureSide::kWidth;
   const std::u16string origin = width ? u"X" : u"Y", size = width ? u"Width" : u"Height";
-  return u"Pfad: " + std::u16string(node_path) + u"." + size + u"\nGrafik '" + ReportFileName(file) +
-         u"': Bereich " + origin + u" + " + size + u" = " + Decimal(origin_value) + u" + " + Decimal(side_value) +
+  return GraphicFieldHead(node_path, size, file) + u"Bereich " + origin + u" + " + size + u" = " + Decimal(origin_value) + u" + " + Decimal(side_value) +
          u" ist größer als " + (width ? u"Bildbreite" : u"Bildhöhe") + u" = " + Decimal(picture_value) + u"!";
 }
 
