@@ -1,13 +1,17 @@
 // Paths of every kind, made for one load and watched through the file reader's calls.
 #include "platform/testing/path_kinds.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -91,6 +95,62 @@ FileReaderCalls WatchedCalls() {
   calls.open = WatchedOpen;
   calls.read = WatchedRead;
   return calls;
+}
+
+// The system call the thread `task` of this process sleeps in, with its first arguments; false while it
+// runs or sleeps outside one.
+bool SleepingCall(const std::string& task, long& number, std::array<unsigned long long, 2>& arguments) {
+  std::ifstream in("/proc/self/task/" + task + "/syscall");
+  std::string first;
+  if (!(in >> first) || first == "running" || first[0] == '-') return false;
+  std::string argument[2];
+  if (!(in >> argument[0] >> argument[1])) return false;
+  number = std::strtol(first.c_str(), nullptr, 10);
+  for (size_t i = 0; i < 2; ++i) arguments[i] = std::strtoull(argument[i].c_str(), nullptr, 16);
+  return true;
+}
+
+// The name at `address` in this process's memory, read through the kernel so that a name already gone
+// gives garbage (which names no pipe) instead of a fault.
+std::string NameAt(unsigned long long address) {
+  const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return {};
+  char name[4096] = {};
+  const ssize_t got = ::pread(memory, name, sizeof name - 1, static_cast<off_t>(address));
+  ::close(memory);
+  return got > 0 ? std::string(name) : std::string();
+}
+
+// Whether a thread of this process other than `self` sleeps in an open or a read of `pipe`: a blocking
+// open of a pipe waits for a writer, and a blocking read of an empty one for its bytes. The kernel shows
+// the call a sleeping thread is in and its arguments; the descriptor or the name in them says whether
+// it is the pipe.
+bool AThreadWaitsOn(const Watched& pipe, pid_t self) {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  bool waits = false;
+  while (const dirent* entry = ::readdir(tasks)) {
+    const std::string task = entry->d_name;
+    long number = 0;
+    std::array<unsigned long long, 2> arguments{};
+    if (task[0] == '.' || task == std::to_string(self) || !SleepingCall(task, number, arguments)) continue;
+    struct stat status {};
+    if (number == SYS_read || number == SYS_readv || number == SYS_pread64 || number == SYS_preadv) {
+      waits = ::fstat(static_cast<int>(arguments[0]), &status) == 0 && Is(pipe, status);
+    } else if (number == SYS_openat) {
+      const std::string name = NameAt(arguments[1]);
+      const int folder = static_cast<int>(arguments[0]);
+      waits = !name.empty() && ::fstatat(folder, name.c_str(), &status, 0) == 0 && Is(pipe, status);
+#ifdef SYS_open
+    } else if (number == SYS_open) {
+      const std::string name = NameAt(arguments[0]);
+      waits = !name.empty() && ::stat(name.c_str(), &status) == 0 && Is(pipe, status);
+#endif
+    }
+    if (waits) break;
+  }
+  ::closedir(tasks);
+  return waits;
 }
 
 bool WriteContent(const std::string& path, std::string_view content) {
@@ -180,18 +240,23 @@ void PathOfKind::Release() {
   if (releaser >= 0) ::close(releaser);
 }
 
-WatchedLoad PathOfKind::Watch(const std::function<void()>& load, std::chrono::milliseconds patience) {
+WatchedLoad PathOfKind::Watch(const std::function<void()>& load, std::chrono::milliseconds hang) {
   bytes_read = 0;
   opened.clear();
+  const Watched pipe =
+      kind_ == PathKind::kNamedPipe || kind_ == PathKind::kPipeWithContent ? Identify(path_) : Watched{};
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false, waited = false;
   std::thread watch([&] {
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    const auto hung = std::chrono::steady_clock::now() + hang;
     std::unique_lock<std::mutex> lock(mutex);
-    if (finished.wait_for(lock, patience, [&] { return done; })) return;
-    waited = true;
-    // Released again and again: a loader may open the path more than once.
+    // Looked at again and again until the load returns; once it waited, released again and again: a
+    // loader may open the path more than once.
     while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; })) {
+      if (!waited && !(pipe.set && AThreadWaitsOn(pipe, self)) && std::chrono::steady_clock::now() < hung) continue;
+      waited = true;
       lock.unlock();
       Release();
       lock.lock();

@@ -1,7 +1,8 @@
 // Paths of the kinds a loader may be handed where it expects its file, for tests: the file itself, a
 // named pipe, a link to /dev/zero, a folder, a file larger than the loader's limit or one that grows
 // past it while it is read, and a file without permission. A watch over one load says whether it
-// waited on what it opened, how many bytes the file reader read, and whether what it opened is closed.
+// waited on the pipe it was handed, how many bytes the file reader read, and whether what it opened
+// is closed.
 #pragma once
 
 #include <sys/types.h>
@@ -34,7 +35,7 @@ inline constexpr PathKind kRefusedPathKinds[] = {
 
 // What a watched load did.
 struct WatchedLoad {
-  bool waited = false;      // it had not returned within the patience, and was released
+  bool waited = false;      // it slept in an open or a read of the pipe (or hung), and was released
   uint64_t bytes_read = 0;  // by the file reader, from any file
   uint64_t left_open = 0;   // descriptors still open afterwards on a file the reader opened during it
 };
@@ -55,10 +56,11 @@ class PathOfKind {
   bool made() const { return made_; }
 
   // Runs `load` on the calling thread (a loader may need the thread's drawing context) while another
-  // thread watches it: past `patience` that thread lets a load that waits on the pipe go, so that the
-  // test fails instead of hanging.
-  WatchedLoad Watch(const std::function<void()>& load,
-                    std::chrono::milliseconds patience = std::chrono::seconds(10));
+  // thread watches it: once a thread of the process sleeps in an open or a read of the pipe, that
+  // thread lets it go, so that the test fails instead of hanging. What the load is blocked in decides,
+  // not how long it takes: a large file is read slowly on a busy machine without waiting on anything.
+  // A load still running after `hang` is taken for one that hangs elsewhere.
+  WatchedLoad Watch(const std::function<void()>& load, std::chrono::milliseconds hang = std::chrono::minutes(5));
 
  private:
   void Release();
