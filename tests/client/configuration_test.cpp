@@ -872,6 +872,9 @@ TEST_F(ConfigurationTest, StartLeavesTheTemporaryFileOfASaveInProgress) {
     CurrentConfigurationFileCalls().write = WriteOnceAllowed;
     ::_exit(SaveConfiguration() ? 0 : 1);
   }
+  // Only the first copy holds the writing end: a save that ends, or fails, without reaching its write
+  // closes it, and the read below ends instead of waiting for ever.
+  ::close(save_started[1]);
   char signal = 0;
   const bool writing = ::read(save_started[0], &signal, 1) == 1;
   const std::vector<std::string> while_writing = FolderEntries(quorvel);
@@ -888,7 +891,7 @@ TEST_F(ConfigurationTest, StartLeavesTheTemporaryFileOfASaveInProgress) {
   ::close(save_may_go_on[1]);
   int status = -1;
   ::waitpid(saving, &status, 0);
-  for (int descriptor : {save_started[0], save_started[1], save_may_go_on[0]}) ::close(descriptor);
+  for (int descriptor : {save_started[0], save_may_go_on[0]}) ::close(descriptor);
 
   ASSERT_TRUE(writing);
   ASSERT_EQ(while_writing.size(), 2u);
