@@ -167,7 +167,7 @@ TEST_P(Reactions, FireAndObserve) {
       EXPECT_TRUE(server.Silent(50)) << "nothing is sent";
     }
   } else {
-    const auto sent = server.Receive(2000);
+    const auto sent = server.Receive();
     ASSERT_TRUE(sent) << "a message is sent";
     EXPECT_EQ(*sent, row.message);
     EXPECT_TRUE(server.Silent(20)) << "and only one";

@@ -70,7 +70,7 @@ class HandCardReleaseTest : public BuiltInterface {
     CardInstance* card = AddCardInstance(match, definition, card_id);
     match.table_stacks[static_cast<size_t>(stack)].cards.push_back(card);
   }
-  std::optional<std::vector<uint8_t>> Sent() { return server.Receive(2000); }
+  std::optional<std::vector<uint8_t>> Sent() { return server.Receive(); }
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -21,6 +21,7 @@
 #include "gui/control_variables.h"
 #include "platform/core/clock.h"
 #include "platform/core/tcp.h"
+#include "platform/testing/hang_limit.h"
 #include "tests/client/reaction_fixture.h"
 #include "tests/client/test_server.h"
 
@@ -59,14 +60,12 @@ class LeavingAMatch : public BuiltInterface {
     SetControlDisabled(kLeaveMatchIcon, 0);
   }
 
-  // The frame phase's server poll until `done`; false after 5 s.
+  // The frame phase's server poll until `done`; false when only a hang would still wait.
   static bool PollUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
+    return WaitUntil([&] {
       PollServer();
-      if (done()) return true;
-      SleepMilliseconds(1);
-    }
-    return false;
+      return done();
+    });
   }
 };
 

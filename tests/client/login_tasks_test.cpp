@@ -25,6 +25,7 @@
 #include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
 #include "support/tasks.h"
 #include "tests/client/reaction_fixture.h"
 #include "tests/client/test_server.h"
@@ -59,7 +60,7 @@ class Gate {
   }
   bool WaitForArrival() {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return arrived_; });
+    return changed_.wait_for(lock, kHangLimit, [this] { return arrived_; });
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -119,15 +120,14 @@ class LoginTasks : public BuiltInterface {
     HandleControlEvent(115, u"Click");
   }
 
-  // Runs the frame phase's steps (tasks, task results, server poll) until `done`; false after 5 s.
+  // Runs the frame phase's steps (tasks, task results, server poll) until `done`; false when only a
+  // hang would still wait.
   bool Until(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
+    return WaitUntil([&] {
       RunTasksAndCollect();
       PollServer();
-      if (done()) return true;
-      SleepMilliseconds(1);
-    }
-    return false;
+      return done();
+    });
   }
   // Runs the frame phase's steps for a while.
   void Pump(int milliseconds) {
@@ -307,13 +307,10 @@ TEST_F(LoginTasks, ACancelledWorkerEndingLateLeavesTheNextLoginsConnectionToItsC
   // Only now does the first connect return: that worker sends nothing and ends. Only the task list
   // runs, so the second result stays uncollected.
   held.Release();
-  bool first_ended = false;
-  for (int i = 0; i < 5000 && !first_ended; ++i) {
+  ASSERT_TRUE(WaitUntil([first] {
     RunDueTasks();
-    first_ended = IsTaskEndRequested(first) == 0;
-    if (!first_ended) SleepMilliseconds(1);
-  }
-  ASSERT_TRUE(first_ended);
+    return IsTaskEndRequested(first) == 0;
+  }));
   ASSERT_EQ(FindTask(kLoginTask), second);
 
   // The server may have logged the player in on the second request: its cancel must close it.

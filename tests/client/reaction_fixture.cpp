@@ -23,6 +23,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
 #include "script/script.h"
 #include "support/localisation.h"
 #include "support/network_message.h"
@@ -82,10 +83,11 @@ void BuiltInterface::TearDown() {
   CancelServerTask(kRegistrationTask);
   FreeTask(-1);
   for (int64_t worker : workers)
-    for (int i = 0; i < 10000 && worker != 0 && IsTaskEndRequested(worker) != 0; ++i) {
+    WaitUntil([worker] {
+      if (worker == 0 || IsTaskEndRequested(worker) == 0) return true;
       RunDueTasks();
-      SleepMilliseconds(1);
-    }
+      return false;
+    });
   if (Session().Connection != 0) TcpClose(Session().Connection);
   LiftedCard = nullptr;
   OwnProfile() = PlayerProfile{};
@@ -178,9 +180,5 @@ void BuiltInterface::RunTasksAndCollect() {
 }
 
 bool BuiltInterface::WaitForWorker(int64_t number) {
-  for (int i = 0; i < 10000; ++i) {
-    if (FindTask(number) == 0 || IsTaskFinished(number) != 0) return true;
-    SleepMilliseconds(1);
-  }
-  return false;
+  return WaitUntil([number] { return FindTask(number) == 0 || IsTaskFinished(number) != 0; });
 }

@@ -52,10 +52,6 @@ class BuiltInterface : public ::testing::Test {
 
   // Runs the frame phase's task steps: due tasks, then the login and registration results.
   void RunTasksAndCollect();
-  // Waits (real time) until task `number` no longer runs its thread; false after 10 s.
+  // Waits (real time) until task `number` no longer runs its thread; false when only a hang would wait.
   static bool WaitForWorker(int64_t number);
 };
-
-// Reads what the main loop would: waits (real time, up to 5 s) until the server poll dispatched one
-// message. False when none came.
-bool PollUntilDispatched(int64_t connection_timeout_ms = 5000);

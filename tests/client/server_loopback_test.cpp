@@ -21,6 +21,7 @@
 #include "gui/control_variables.h"
 #include "platform/core/tcp.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
 #include "tests/client/interface_fixture.h"
@@ -89,11 +90,6 @@ class Loopback : public InterfaceTest {
     return -1;
   }
   int64_t frame_ms = 16;
-  // Lets what the server sent arrive before the next frame reads it.
-  void LetArrive() {
-    for (int i = 0; i < 200 && TcpPoll(Session().Connection) != kTcpData; ++i) SleepMilliseconds(1);
-    SleepMilliseconds(20);
-  }
 
   // The next request the server receives, as its payload bytes.
   Bytes Request() {
@@ -141,7 +137,6 @@ TEST_F(Loopback, LoginFillsTheLobbyOneMessageAFrame) {
     burst.insert(burst.end(), frame.begin(), frame.end());
   }
   server.SendBytes(burst);
-  LetArrive();
   RunFramePhase();
   EXPECT_EQ(Rows(126), (Texts{u"Bea\t900\t2", u"Ann\t25\u00A0000\t4"}));
   EXPECT_EQ(Rows(70), Texts{u"\t\tlädt..."});
@@ -296,7 +291,6 @@ TEST_F(Loopback, AWholeMatchFromTheOpeningDrawToTheResult) {
   Bytes turn = sm::TurnStart(1, 25).Frame();
   both.insert(both.end(), turn.begin(), turn.end());
   server.SendBytes(both);
-  LetArrive();
   const int64_t deadline = CurrentMatch().turn_deadline;
   ASSERT_GT(FramesUntil([&] { return !EngineLog().empty(); }), 0);
   EXPECT_EQ(Engine(), Strings{"announce 'Doppelchance' 1024 scale1.00 at-1,-1 2500ms slot197379"});
@@ -352,7 +346,6 @@ TEST_F(Loopback, TheConnectionLostMidMatchShowsTheLossAfterTheLastReply) {
   // The server's last message and then its end: the message is handled first.
   server.Send(sm::TurnStart(0, 30));
   server.Close();
-  LetArrive();
   RunFramePhase();
   EXPECT_EQ(CurrentMatch().turn_deadline, clock.now + 30000);
   EXPECT_NE(Session().Connection, 0);
@@ -371,12 +364,8 @@ TEST_F(Loopback, TheConnectionLostMidMatchShowsTheLossAfterTheLastReply) {
 TEST_F(Loopback, AFailedSendGivesTheConnectionUpInsteadOfWaitingForAReply) {
   LogInAsAnn();
   server.Reset();
-  bool sent = true;
-  for (int i = 0; i < 200 && sent; ++i) {
-    sent = SendJoinRequest(11);
-    if (sent) SleepMilliseconds(5);
-  }
-  EXPECT_FALSE(sent);
+  // The reset reaches the client's socket a moment later: the sends before it still go out.
+  EXPECT_TRUE(WaitUntil([] { return !SendJoinRequest(11); }));
   EXPECT_EQ(Session().Connection, 0);
   EXPECT_FALSE(Hidden(127));
   EXPECT_EQ(Var(128, u"Text"), u"Verbindung verloren");
@@ -387,7 +376,6 @@ TEST_F(Loopback, AHalfFrameOfALostConnectionNeverReachesTheNextConnection) {
   Connect();
   const Bytes frame = sm::ChatLine("first").Frame();
   server.SendBytes(Bytes(frame.begin(), frame.begin() + 15));
-  LetArrive();
   RunFramePhase();
   server.Close();
   EXPECT_GT(FramesUntil([] { return Session().Connection == 0; }), 0);

@@ -2,8 +2,11 @@
 #include "tests/client/test_server.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -105,6 +108,17 @@ std::string FrameReader::Text() {
 
 // ---- TestServer ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The state of a TCP socket (TCP_ESTABLISHED, TCP_FIN_WAIT1, ...); -1 when it cannot be read.
+int TcpState(int descriptor) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  return getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? info.tcpi_state : -1;
+}
+
+}  // namespace
+
 TestServer::TestServer() {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -196,11 +210,24 @@ bool TestServer::SendBytes(const std::vector<uint8_t>& bytes) {
     if (count <= 0) return false;
     sent += static_cast<size_t>(count);
   }
-  return true;
+  // Even over the loopback the bytes reach the client's socket a moment after the send, later on a busy
+  // machine: what the client reads in its next frame must not depend on that moment. The client's side
+  // acknowledges what it has taken; a connection that ended takes nothing more.
+  return WaitUntil([this] {
+    int unacknowledged = 0;
+    if (TcpState(client_) != TCP_ESTABLISHED) return true;
+    return ioctl(client_, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+  });
 }
 
 void TestServer::Close() {
-  if (client_ >= 0) close(client_);
+  if (client_ < 0) return;
+  // Like the bytes before it, the end reaches the client once it acknowledged it.
+  if (shutdown(client_, SHUT_WR) == 0) WaitUntil([this] {
+      const int state = TcpState(client_);
+      return state != TCP_FIN_WAIT1 && state != TCP_LAST_ACK && state != TCP_CLOSING;
+    });
+  close(client_);
   client_ = -1;
 }
 
@@ -208,7 +235,8 @@ void TestServer::Reset() {
   if (client_ < 0) return;
   linger hard{1, 0};
   setsockopt(client_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-  Close();
+  close(client_);
+  client_ = -1;
 }
 
 // ---- The server's messages ----------------------------------------------------------------------------

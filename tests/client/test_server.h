@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/testing/hang_limit.h"
+
 // A message payload built field by field (little-endian, no padding), framed on demand.
 class Payload {
  public:
@@ -56,16 +58,19 @@ class TestServer {
   TestServer& operator=(const TestServer&) = delete;
 
   int port() const { return port_; }
+  // What the client is to do is waited for until only a hang would still wait (a short time only where a
+  // test asks whether something happens at all).
+  static constexpr int kHangMs = static_cast<int>(kHangLimit.count());
   // Takes the client's next connection (the one before is closed); false when none came in time.
-  bool Accept(int timeout_ms = 5000);
+  bool Accept(int timeout_ms = kHangMs);
   // The payload of the next frame the client sent (type byte first); nullopt when none came in time or
   // the client closed. A header that breaks the frame rules fails the test.
-  std::optional<std::vector<uint8_t>> Receive(int timeout_ms = 5000);
+  std::optional<std::vector<uint8_t>> Receive(int timeout_ms = kHangMs);
   // Whether nothing arrives from the client within the time.
   bool Silent(int timeout_ms = 50);
   // Whether the client closed its end within the time; what it sent before stays for Receive.
-  bool ClientClosed(int timeout_ms = 5000);
-  // Sends raw bytes (a frame, several, or a piece of one).
+  bool ClientClosed(int timeout_ms = kHangMs);
+  // Sends raw bytes (a frame, several, or a piece of one); once it returns the client's socket holds them.
   bool SendBytes(const std::vector<uint8_t>& bytes);
   bool Send(const Payload& message) { return SendBytes(message.Frame()); }
   // Ends the connection: an orderly close, or a reset that loses what the client did not read.

@@ -29,6 +29,7 @@
 #include "platform/core/utf.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
+#include "platform/testing/hang_limit.h"
 #include "platform/testing/private_display.h"
 #include "platform/testing/recording_report.h"
 #include "platform/window.h"
@@ -165,10 +166,11 @@ class ControlsOnRealSurface : public ::testing::Test {
   }
 
   // Runs input passes over the window's events (and one more when none is pending, as the main loop
-  // does) until `done` holds or the limit passes; collects the named events.
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 2s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+  // does) until `done` holds or the limit passes, at least one; collects the named events. Without a
+  // limit only a hang stops it.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (bool first = true; first || std::chrono::steady_clock::now() < end; first = false) {
       WindowEvent event;
       bool got = PollWindowEvent(event);
       HandleWindowEvent(got ? event : WindowEvent{});

@@ -14,6 +14,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/tcp.h"
+#include "platform/testing/hang_limit.h"
 #include "support/network_message.h"
 #include "support/tasks.h"
 
@@ -57,7 +58,7 @@ TEST(Connection, AWorkerSendsTheRequestAndTheMainThreadReceivesTheReply) {
   PostTaskString(5, u"0123456789abcdef0123456789abcdef");
   int server = accept(listener, nullptr, nullptr);
   ASSERT_GE(server, 0);
-  for (int i = 0; i < 10000 && IsTaskFinished(5) == 0; ++i) SleepMilliseconds(1);
+  WaitUntil([] { return IsTaskFinished(5) != 0; });
   ASSERT_EQ(IsTaskFinished(5), 1);
   EXPECT_EQ(ReceiveTaskInteger(5, kWaitForMessage, -1), 1);
   FreeTask(5);
@@ -81,7 +82,7 @@ TEST(Connection, AWorkerSendsTheRequestAndTheMainThreadReceivesTheReply) {
   const uint8_t reply[] = {0x16, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 3, 1, 7, 0, 0, 0, 'A', 'n', 'n', 0};
   ASSERT_EQ(write(server, reply, sizeof reply), static_cast<ssize_t>(sizeof reply));
   int64_t connection = connection_field;
-  for (int i = 0; i < 10000 && TcpPoll(connection) != kTcpData; ++i) SleepMilliseconds(1);
+  WaitUntil([connection] { return TcpPoll(connection) == kTcpData; });
   int64_t m = MessageReceive(connection, 0);
   ASSERT_NE(m, 0);
   EXPECT_EQ(MessageReadByte(m), 3);
@@ -93,7 +94,7 @@ TEST(Connection, AWorkerSendsTheRequestAndTheMainThreadReceivesTheReply) {
 
   // The server goes away: the poll reports the loss.
   close(server);
-  for (int i = 0; i < 10000 && TcpPoll(connection) != kTcpLost; ++i) SleepMilliseconds(1);
+  WaitUntil([connection] { return TcpPoll(connection) == kTcpLost; });
   EXPECT_EQ(TcpPoll(connection), kTcpLost);
   EXPECT_EQ(MessageReceive(connection, 0), 0);
   TcpClose(connection);

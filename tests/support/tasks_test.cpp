@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/testing/hang_limit.h"
 
 namespace {
 
@@ -17,14 +18,10 @@ std::vector<std::string>& Log() {
   return log;
 }
 
-// Runs `condition` until it holds or 10 s have passed.
+// Runs `condition` until it holds, or until only a hang would still wait.
 template <class Condition>
 bool WaitFor(Condition condition) {
-  for (int i = 0; i < 10000; ++i) {
-    if (condition()) return true;
-    SleepMilliseconds(1);
-  }
-  return condition();
+  return WaitUntil(condition);
 }
 
 class Tasks : public ::testing::Test {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/testing/hang_limit.h"
+
 namespace {
 
 // A listening socket on a free loopback port; -1 when the family is not available here.
@@ -86,7 +88,7 @@ TEST(Tcp, ConnectsByAddressAndByNameAndCarriesBytesBothWays) {
     EXPECT_EQ(TcpReceive(connection, buffer, sizeof buffer), 0) << "nothing there: no waiting";
     ASSERT_EQ(write(server, "hello", 5), 5);
     // The loopback delivers at once, but allow the stack a moment.
-    for (int i = 0; i < 1000 && TcpPoll(connection) != kTcpData; ++i) usleep(1000);
+    EXPECT_TRUE(WaitUntil([&] { return TcpPoll(connection) == kTcpData; }));
     EXPECT_EQ(TcpReceive(connection, buffer, sizeof buffer), 5);
     EXPECT_EQ(std::string(buffer, 5), "hello");
     EXPECT_EQ(TcpSend(connection, "back", 4), 4);
