@@ -3,20 +3,17 @@
 // (looping sample for sample), and decoding of WAV and Ogg Vorbis files made here.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <numbers>
 #include <string>
 
 #include "platform/openal_sound.h"
 #include "platform/sound_decode.h"
+#include "platform/testing/path_kinds.h"
 #include "tests/platform/sound_files.h"
 
 namespace {
@@ -174,19 +171,15 @@ TEST_F(SoundTest, WhatIsNotARegularFileIsRefusedWithoutWaitingForIt) {
   } cases[] = {{"Music.ogg", true}, {"Effect.wav", true}, {"Folder.ogg", false}};
   for (const Case& c : cases) {
     const std::string path = TempPath(c.name);
-    ASSERT_EQ(c.pipe ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0) << c.name;
-    // Nobody writes into the pipe: a reader that opens or reads it blocking waits for ever.
-    std::future<int64_t> loaded = std::async(std::launch::async, [&] { return S().LoadSound(7, path); });
-    const bool answered = loaded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    if (!answered) {
-      // Lets a blocked reader go with an empty file, so that the test can end.
-      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0) ::close(writer);
-    }
-    EXPECT_TRUE(answered) << c.name << ": the load waits for the pipe";
-    EXPECT_EQ(loaded.get(), 0) << c.name;
+    // Nobody writes into the pipe: a reader that opens or reads it blocking waits for ever, and is let go
+    // once it does.
+    PathOfKind made(c.pipe ? PathKind::kNamedPipe : PathKind::kFolder, path, "", kLargestSoundFile);
+    ASSERT_TRUE(made.made()) << c.name;
+    int64_t loaded = -1;
+    const WatchedLoad watched = made.Watch([&] { loaded = S().LoadSound(7, path); });
+    EXPECT_FALSE(watched.waited) << c.name << ": the load waits for the pipe";
+    EXPECT_EQ(loaded, 0) << c.name;
     EXPECT_FALSE(S().SoundExists(7)) << c.name;
-    EXPECT_EQ(c.pipe ? ::unlink(path.c_str()) : ::rmdir(path.c_str()), 0);
   }
 }
 
