@@ -38,14 +38,14 @@ ProgramRun RunWithConfiguration(const std::string& file) {
   const std::string errors = surroundings.Errors();
   ProgramProcess program(errors);
   EXPECT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 15s);
+  const std::string window = FindProgramWindow(program.pid());
   EXPECT_FALSE(window.empty()) << ReadFileBytes(errors);
   if (!window.empty()) {
     auto geometry = WindowGeometry(window);
     run.width = geometry["WIDTH"];
     run.height = geometry["HEIGHT"];
     EXPECT_TRUE(SendCloseRequest(std::stoul(window)));
-    run.exit_code = program.WaitForExit(15s);
+    run.exit_code = program.WaitForExit();
   }
   run.saved = ReadFileBytes(path);
   run.kept = std::filesystem::exists(path + ".unreadable-1");
@@ -152,9 +152,9 @@ TEST(ConfigurationProgram, ApplyThatCannotSaveSaysSoInTheProgressWindow) {
   const std::string errors = surroundings.Errors();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 20s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
-  ASSERT_TRUE(Eventually([&] { return BrightNow(window, 110, 549, 310, 566) > 25; }, 30s)) << ReadFileBytes(errors);
+  ASSERT_TRUE(Eventually([&] { return BrightNow(window, 110, 549, 310, 566) > 25; })) << ReadFileBytes(errors);
   const auto text_line = [&] { return BrightNow(window, 520, 428, 1080, 448); };
   const int menu_only = text_line();
   ASSERT_GE(menu_only, 0);
@@ -163,21 +163,28 @@ TEST(ConfigurationProgram, ApplyThatCannotSaveSaysSoInTheProgressWindow) {
   std::filesystem::remove(path);
   std::filesystem::create_directories(path + "/in the way");
   const auto said = [&] { return ReadFileBytes(errors).find("the settings were not saved") != std::string::npos; };
-  for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
-    ClickInWindow(window, 210, 507);
-    std::this_thread::sleep_for(500ms);
+  // The settings window's title stands in the band above its top, where the menu shows only the cloth;
+  // its apply button is clicked once the window shows.
+  const auto title_now = [&] { return BrightNow(window, 740, 198, 860, 216, 190); };
+  const int title_closed = title_now();
+  ASSERT_GE(title_closed, 0);
+  ASSERT_TRUE(Retried([&] {
+    if (said()) return true;
+    if (title_now() <= title_closed + 25) {
+      ClickInWindow(window, 210, 507);
+      if (!Eventually([&] { return title_now() > title_closed + 25; }, 5s)) return false;
+    }
     ClickInWindow(window, 800, 667);
-    Eventually(said, 3s);
-  }
-  ASSERT_TRUE(said()) << ReadFileBytes(errors);
+    return Eventually(said, 5s);
+  })) << ReadFileBytes(errors);
   // Its text stands where the menu showed nothing light; its button closes it again.
   int shown = 0;
-  EXPECT_TRUE(Eventually([&] { return (shown = text_line()) > menu_only + 100; }, 5s)) << shown << " / " << menu_only;
+  EXPECT_TRUE(Eventually([&] { return (shown = text_line()) > menu_only + 100; })) << shown << " / " << menu_only;
   ClickInWindow(window, 800, 482);
-  EXPECT_TRUE(Eventually([&] { return text_line() >= 0 && text_line() <= menu_only + 5; }, 5s)) << "closed by its button";
+  EXPECT_TRUE(Eventually([&] { return text_line() >= 0 && text_line() <= menu_only + 5; })) << "closed by its button";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_TRUE(std::filesystem::is_directory(path + "/in the way"));
 }
 

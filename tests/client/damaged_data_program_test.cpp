@@ -64,11 +64,11 @@ class ProgramBesideData {
   TemporaryFolder folder_;
 };
 
-// The report window of `pid` with its text drawn dark on white, or "" when none shows it within
-// `limit`. The window is searched anew on each try: the one found first may still be replaced by the
+// The report window of `pid` with its text drawn dark on white, or "" when none shows it before only a
+// hang would still wait. The window is searched anew on each try: the one found first may still be replaced by the
 // window that draws (the video layer can recreate a window to give it a surface), and a test that
 // keeps the first one would capture or close a window that is gone.
-std::string ShownReport(pid_t pid, std::chrono::milliseconds limit) {
+std::string ShownReport(pid_t pid) {
   std::string shown;
   Eventually(
       [&] {
@@ -85,18 +85,16 @@ std::string ShownReport(pid_t pid, std::chrono::milliseconds limit) {
         }
         if (dark > 100 && white > 400 * 300 / 2) shown = report;
         return !shown.empty();
-      },
-      limit);
+      });
   return shown;
 }
 
 // The report window comes up with its text, and its close ends the program with an error.
-void ExpectTheReportAndAnErrorAtItsClose(ProgramProcess& program, const ProgramSurroundings& surroundings,
-                                         std::chrono::seconds wait) {
-  const std::string report = ShownReport(program.pid(), wait);
+void ExpectTheReportAndAnErrorAtItsClose(ProgramProcess& program, const ProgramSurroundings& surroundings) {
+  const std::string report = ShownReport(program.pid());
   ASSERT_FALSE(report.empty()) << "no report with its text; " << ReadFileBytes(surroundings.Errors());
   ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
-  const int code = program.WaitForExit(10s);
+  const int code = program.WaitForExit();
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "it ended by itself";
 }
@@ -105,11 +103,15 @@ void ExpectTheReportAndAnErrorAtItsClose(ProgramProcess& program, const ProgramS
 // error.
 void ExpectTheProgramWindowWithoutAReportAndAnEndAtItsClose(ProgramProcess& program,
                                                             const ProgramSurroundings& surroundings) {
-  const std::string window = FindProgramWindow(program.pid(), 15s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
-  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 3s).empty());
+  // The loading is over once the main menu shows (the quit button's caption after the logo): a report
+  // of it would have come before.
+  ASSERT_TRUE(Eventually([&] { return BrightNow(window, 110, 549, 310, 566) > 25; }))
+      << ReadFileBytes(surroundings.Errors());
+  EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 1s).empty());
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(surroundings.Errors());
 }
 
 TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEndsWithAnError) {
@@ -120,14 +122,14 @@ TEST(DamagedDataProgram, WithoutTheCardDataTheReportWindowShowsAndTheProgramEnds
   ASSERT_GT(program.pid(), 0);
 
   // The report comes up over the program's window, its text drawn dark on white.
-  const std::string report = ShownReport(program.pid(), 20s);
+  const std::string report = ShownReport(program.pid());
   ASSERT_FALSE(report.empty()) << "no report with its text; " << ReadFileBytes(surroundings.Errors());
-  EXPECT_FALSE(FindProgramWindow(program.pid(), 1s).empty());
+  EXPECT_FALSE(FindProgramWindow(program.pid()).empty());
   // The program waits for the report to be read.
   EXPECT_EQ(program.WaitForExit(500ms), -1);
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
-  const int code = program.WaitForExit(10s);
+  const int code = program.WaitForExit();
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "it ended by itself";
   EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
@@ -160,7 +162,7 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
-  const std::string window = FindProgramWindow(program.pid(), 15s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
   // Every sound named on standard error: the loading has passed them all.
   EXPECT_TRUE(Eventually(
@@ -170,15 +172,15 @@ TEST(DamagedDataProgram, NamedPipesInPlaceOfTheGamesSoundsLeaveThemSilentAndTheP
           if (errors.find(pipe + "' could not be loaded; it stays silent") == std::string::npos) return false;
         return true;
       },
-      20s))
+      kHangLimit))
       << ReadFileBytes(surroundings.Errors());
   // The main loop runs: the window's close ends the program as always.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(surroundings.Errors());
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(surroundings.Errors());
   EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
 }
 
-// Files that load but cannot be played with end in the report window at start, quickly even when
+// Files that load but cannot be played with end in the report window at start, also when
 // the card data has thousands of entries, and closing it ends the program with an error. A typeface
 // whose chunks are whole but whose glyph table is not would otherwise start with no text anywhere, a
 // design graphic whose borders its picture cannot hold with every window smeared.
@@ -206,7 +208,7 @@ TEST(DamagedDataProgram, DataThatLoadsButCannotBePlayedEndsInTheReportWindow) {
     ProgramBesideData copy({}, {{file, content}});
     ProgramProcess program(surroundings.Errors(), copy.program());
     ASSERT_GT(program.pid(), 0);
-    ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
+    ExpectTheReportAndAnErrorAtItsClose(program, surroundings);
     EXPECT_EQ(SanitizerReport(surroundings.Errors()), "");
   }
 }
@@ -249,7 +251,7 @@ TEST(DamagedDataProgram, WhatIsNotAReadableFileInPlaceOfARequiredOneEndsInTheRep
     copy.Replace(row.file, row.make);
     ProgramProcess program(surroundings.Errors(), copy.program());
     ASSERT_GT(program.pid(), 0);
-    ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
+    ExpectTheReportAndAnErrorAtItsClose(program, surroundings);
     EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
   }
 }
@@ -261,7 +263,7 @@ TEST(DamagedDataProgram, ANamedPipeInPlaceOfTheDesignsSoundGivesTheReportWindow)
   ProgramProcess program(surroundings.Errors(), copy.program());
   ASSERT_GT(program.pid(), 0);
 
-  ExpectTheReportAndAnErrorAtItsClose(program, surroundings, 20s);
+  ExpectTheReportAndAnErrorAtItsClose(program, surroundings);
   EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
 }
 

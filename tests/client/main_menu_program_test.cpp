@@ -131,7 +131,7 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
   ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
-  std::string window = FindProgramWindow(program.pid(), 15s);
+  std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(folder.path() + "/stderr.txt");
 
   // The loading screen: light grey with the logo in the middle; then, no sooner than the logo's two
@@ -141,7 +141,7 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   Clock::time_point logo_seen{}, menu_seen{};
   Clock::time_point before_logo = Clock::now();
   Frame frame;
-  for (auto end = Clock::now() + 20s; Clock::now() < end;) {
+  for (auto end = Clock::now() + kHangLimit; Clock::now() < end;) {
     Frame now;
     const Clock::time_point capture_start = Clock::now();
     if (CaptureWindow(std::stoul(window), now.rgb, now.width, now.height) && now.width == 1600) {
@@ -167,20 +167,19 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
 
   // The menu in an F12 screenshot (focused right before each try: another window may take the focus).
   DecodedPicture picture;
-  bool decoded = false;
-  for (int attempt = 0; attempt < 5 && !decoded; ++attempt) {
+  const auto decoded = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(data_folder)) {
+      if (entry.path().extension() != ".png") continue;
+      std::string bytes = ReadFileBytes(entry.path().string());
+      if (DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(Retried([&] {
     std::this_thread::sleep_for(300ms);
     Shell("timeout 5 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
-    for (int i = 0; i < 40 && !decoded; ++i) {
-      std::this_thread::sleep_for(50ms);
-      for (const auto& entry : std::filesystem::directory_iterator(data_folder)) {
-        if (entry.path().extension() != ".png") continue;
-        std::string bytes = ReadFileBytes(entry.path().string());
-        decoded = DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
-      }
-    }
-  }
-  ASSERT_TRUE(decoded);
+    return Eventually(decoded, 2s);
+  }));
   ASSERT_EQ(picture.width, 1600);
   ASSERT_EQ(picture.height, 900);
   Frame shot;
@@ -201,7 +200,7 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
 
   // A close request saves the configuration and ends with exit code 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(10s), 0) << ReadFileBytes(folder.path() + "/stderr.txt");
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(folder.path() + "/stderr.txt");
   EXPECT_NE(ReadFileBytes(data_folder + "Configuration.ini").find("Width = 1600\r\nHeight = 900\r\n"),
             std::string::npos);
 }
@@ -223,7 +222,7 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   const std::string errors = folder.path() + "/stderr.txt";
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
-  std::string window = FindProgramWindow(program.pid(), 20s);
+  std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
 
   // The menu after the logo: the grey loading screen has gone and the quit button has its caption.
@@ -232,7 +231,7 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
         const Frame frame = CaptureInterface(window);
         return frame.width == 1600 && frame.Bright(110, 549, 310, 566) > 25;
       },
-      30s))
+      kHangLimit))
       << ReadFileBytes(errors);
   const int quit_english = CaptionWidthNow(window, 110, 549, 310, 566);
   const int settings_english = CaptionWidthNow(window, 110, 499, 310, 516);
@@ -246,12 +245,11 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
 
   // The settings button opens the settings window: its title appears.
   const auto settings_open = [&] { return title_now() > title_closed + 25; };
-  bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+  const auto open_settings = [&] {
     ClickInWindow(window, 210, 507);
-    opened = Eventually(settings_open, 5s);
-  }
-  ASSERT_TRUE(opened) << "the settings window";
+    return Eventually(settings_open, 5s);
+  };
+  ASSERT_TRUE(Retried(open_settings)) << "the settings window";
 
   // German from the language list: the list opens under its box, then the German row is chosen. The
   // menu behind the settings speaks German at once: "Beenden" and "Einstellungen" are far wider than
@@ -261,42 +259,35 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   const auto rows_open = [&] { return BrightNow(window, 724, 328, 916, 346) > rows_closed + 20; };
   const auto rows_shut = [&] { return Within(BrightNow(window, 724, 328, 916, 346), 0, rows_closed + 5); };
   const auto menu_german = [&] { return CaptionWidthNow(window, 110, 549, 310, 566) > quit_english + 20; };
-  bool german = false;
-  for (int attempt = 0; attempt < 4 && !german; ++attempt) {
+  ASSERT_TRUE(Retried([&] {
     if (!rows_open()) ClickInWindow(window, 820, 277);
-    if (!Eventually(rows_open, 5s)) continue;
+    if (!Eventually(rows_open, 5s)) return false;
     ClickInWindow(window, 800, 336);
-    german = Eventually(menu_german, 5s);
-  }
-  ASSERT_TRUE(german) << "the menu's texts in German";
+    return Eventually(menu_german, 5s);
+  })) << "the menu's texts in German";
   EXPECT_GT(CaptionWidthNow(window, 110, 499, 310, 516), settings_english + 20);
   // The settings window is shown again over the rebuilt interface, its list closed.
-  EXPECT_TRUE(Eventually(settings_open, 5s));
-  EXPECT_TRUE(Eventually(rows_shut, 5s));
+  EXPECT_TRUE(Eventually(settings_open));
+  EXPECT_TRUE(Eventually(rows_shut));
 
   // Applied: the language is configured and the window closes.
   ClickInWindow(window, 800, 667);
-  ASSERT_TRUE(Eventually([&] { return Within(title_now(), 0, title_closed + 5); }, 5s))
+  ASSERT_TRUE(Eventually([&] { return Within(title_now(), 0, title_closed + 5); }))
       << "the settings window closed";
 
   // Opened again from the German menu, the window-size slider moved to its second size (1280 x 720,
   // the value nearest to x 720 + 150 / 4) and applied: a new window of that size.
-  opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-    ClickInWindow(window, 210, 507);
-    opened = Eventually(settings_open, 5s);
-  }
-  ASSERT_TRUE(opened) << "the settings window again";
+  ASSERT_TRUE(Retried(open_settings)) << "the settings window again";
   ClickInWindow(window, 758, 407);
   ClickInWindow(window, 800, 667);
-  window = WindowOfSize(program.pid(), 1280, 720, 20s);
+  window = WindowOfSize(program.pid(), 1280, 720, kHangLimit);
   ASSERT_FALSE(window.empty()) << "no 1280 x 720 window\n" << ReadFileBytes(errors);
 
   // Once the loading screen has gone, the menu built for the new board (1280 x 695 from y 25): around
   // (210, 372), its settings and quit buttons around y 417 and 467 with the German captions; nothing
   // of it where the 1600 x 900 menu had its quit button, and the settings window (500 x 480 around
   // (640, 372), its title in the band above y 132) closed.
-  EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 459, 310, 476) > quit_english + 20; }, 10s))
+  EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 459, 310, 476) > quit_english + 20; }))
       << "the rebuilt menu's quit button";
   EXPECT_TRUE(Eventually([&] { return CaptionWidthNow(window, 110, 409, 310, 426) > settings_english + 20; }))
       << "the rebuilt menu's settings button";
@@ -306,7 +297,7 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
 
   // The close request saves both settings and ends with 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   const std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
   EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;

@@ -58,14 +58,15 @@ class Walk {
   std::string window_;
 };
 
-// Clicks the point until the server receives a message, at most for the time; the message.
-std::optional<Bytes> ClickUntilSent(const Walk& walk, TestServer& server, int x, int y,
-                                    std::chrono::milliseconds limit = 30s) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+// Clicks the point until the server receives a message; the message, none when only a hang would still
+// click.
+std::optional<Bytes> ClickUntilSent(const Walk& walk, TestServer& server, int x, int y) {
+  std::optional<Bytes> message;
+  Retried([&] {
     walk.Click(x, y);
-    if (auto message = server.Receive(1500)) return message;
-  }
-  return std::nullopt;
+    return (message = server.Receive(1500)).has_value();
+  });
+  return message;
 }
 
 // The centre of card `index` of the local hand holding `count` cards, in a window of 1600 x 900 (scale
@@ -90,19 +91,17 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   const std::string errors = folder.path() + "/stderr.txt";
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 20s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
   const Walk walk(window);
 
   // The main menu's online button (200 x 30 around (210, 457)), then the guest button of the online
   // window (150 x 30 around (1065, 412)). Until the logo has gone nothing answers: tried again.
-  bool connected = false;
-  for (int attempt = 0; attempt < 40 && !connected; ++attempt) {
+  ASSERT_TRUE(Retried([&] {
     walk.Click(210, 457);
     walk.Click(1065, 412);
-    connected = server.Accept(500);
-  }
-  ASSERT_TRUE(connected) << ReadFileBytes(errors);
+    return server.Accept(500);
+  })) << ReadFileBytes(errors);
   EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
 
   // The lobby: the players' list (its rows in 360 x 515 from (1200, 85)) and the matches' list (from
@@ -169,7 +168,7 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 
   // The "4" (15), fourth of the ten hand cards, hovered and released once it may be played (it rises
   // under the pointer only on this client's turn, after the deal).
-  const auto play = ClickUntilSent(walk, server, HandCardX(3, 10), kHandY, 60s);
+  const auto play = ClickUntilSent(walk, server, HandCardX(3, 10), kHandY);
   ASSERT_TRUE(play) << ReadFileBytes(errors);
   EXPECT_EQ(*play, (Bytes{22, 1, 15})) << "a single card, by its id";
   EXPECT_TRUE(server.Silent(500)) << "one play per release";
@@ -179,12 +178,12 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   Payload played(22);
   played.Bytes({0, 1, 15, 43});
   server.Send(played);
-  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 1150, 660, 1210, 740) > soldiers_before + 500; }, 30s))
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 1150, 660, 1210, 740) > soldiers_before + 500; }))
       << "no captured card among the soldiers";
 
   // Closing ends the program with 0 and sends nothing.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(15s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_TRUE(server.Silent(100));
   EXPECT_EQ(SanitizerReport(errors), "");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/testing/hang_limit.h"
 #include "platform/testing/private_display.h"
 #include "tests/client/client_test_support.h"
 
@@ -26,15 +27,16 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
   pid_t pid() const { return pid_; }
-  // The exit code, or -1 when it did not end in time (or ended by a signal).
-  int WaitForExit(std::chrono::milliseconds limit);
+  // The exit code, or -1 when it did not end in time (or ended by a signal). A short limit asks whether
+  // it still runs.
+  int WaitForExit(std::chrono::milliseconds limit = kHangLimit);
 
  private:
   pid_t pid_ = 0;
 };
 
 // The program's main window (by its exact title) as xdotool names it; "" when none appeared in time.
-std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit);
+std::string FindProgramWindow(pid_t pid, std::chrono::milliseconds limit = kHangLimit);
 // A window of the process whose title matches the extended regular expression `title`.
 std::string FindWindowOf(pid_t pid, const std::string& title, std::chrono::milliseconds limit);
 
@@ -83,12 +85,23 @@ void ClickInWindow(const std::string& window, int x, int y);
 int BrightNow(const std::string& window, int x0, int y0, int x1, int y1, int level = 200);
 
 // Polls until the condition holds or the limit has passed (frames need time to show what the program
-// got, more on a loaded machine); the condition's last answer.
+// got, more on a loaded machine); the condition's last answer. Without a limit only a hang stops it; a
+// shorter one is for a try that is made again.
 template <typename Condition>
-bool Eventually(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool Eventually(Condition done, std::chrono::milliseconds limit = kHangLimit) {
   for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return done();
+}
+
+// Makes `attempt` (an action through the window and a look at what it did; false when the action was
+// lost, as a click the window took before it could answer is) again until one succeeds; false when only
+// a hang would still try.
+template <typename Attempt>
+bool Retried(Attempt attempt) {
+  for (auto end = std::chrono::steady_clock::now() + kHangLimit; std::chrono::steady_clock::now() < end;)
+    if (attempt()) return true;
+  return false;
 }

@@ -3,6 +3,7 @@
 // without a display: a clear message and a non-zero exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,23 @@ std::vector<std::filesystem::path> Pictures(const std::string& folder) {
   return found;
 }
 
+// Whether the program has taken every event the window got so far: they are taken in order, so once
+// the screenshot of an F12 pressed now is written, so have they. The program has to have seen the
+// pointer over the window before a press, and reads the pointer where it is when it takes the press: a
+// test that presses or moves on before then drags from the wrong place, and a sleep is too short on a
+// busy machine.
+bool EventsTaken(const std::string& window, const std::string& folder) {
+  const size_t before = Pictures(folder).size();
+  Shell("timeout 10 xdotool windowfocus --sync " + window + " key F12");
+  return Eventually([&] { return Pictures(folder).size() > before; });
+}
+
+// xdotool's pointer commands, and then the wait until the program has taken what they did.
+bool Pointer(const std::string& window, const std::string& folder, const std::string& commands) {
+  Shell("xdotool " + commands);
+  return EventsTaken(window, folder);
+}
+
 TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
   const ProgramSurroundings surroundings;
@@ -37,7 +55,7 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   ASSERT_GT(program.pid(), 0);
 
   // The window appears with its exact title.
-  std::string window = FindProgramWindow(program.pid(), 15s);
+  std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
 
   // 1600 x 900, centred on the screen, without a frame (the frame is the inner area).
@@ -53,55 +71,51 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   // F12 writes a PNG of the window's size into the configuration folder. Other programs' windows on a
   // shared display can take the focus, so the window is focused right before each try.
   DecodedPicture picture;
-  bool decoded = false;
-  for (int attempt = 0; attempt < 5 && !decoded; ++attempt) {
+  const auto decoded = [&] {
+    const auto found = Pictures(data_folder);
+    if (found.empty()) return false;
+    // A key pressed again may have written more than one; the first of a second has no number added.
+    const auto first = *std::min_element(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return a.filename().string().size() < b.filename().string().size();
+    });
+    std::string bytes = ReadFileBytes(first.string());
+    EXPECT_EQ(first.filename().string().size(), std::string("26-03-05-14-07-09.png").size());
+    return DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
+  };
+  ASSERT_TRUE(Retried([&] {
     Shell("timeout 5 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
-    for (int i = 0; i < 40 && !decoded; ++i) {
-      std::this_thread::sleep_for(50ms);
-      auto found = Pictures(data_folder);
-      if (found.empty()) continue;
-      std::string bytes = ReadFileBytes(found[0].string());
-      decoded = DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
-      EXPECT_EQ(found[0].filename().string().size(), std::string("26-03-05-14-07-09.png").size());
-    }
-  }
-  ASSERT_TRUE(decoded);
+    return Eventually(decoded, 2s);
+  }));
   EXPECT_EQ(picture.width, 1600);
   EXPECT_EQ(picture.height, 900);
 
-  // Pressing in the top strip and moving the mouse drags the window along. Another program on a shared
-  // display may move the pointer meanwhile; then the pointer is not where this test left it, and the
-  // drag is tried again from where the window is now.
-  long x = 0, y = 0;
-  bool dragged = false;
-  for (int attempt = 0; attempt < 4 && !dragged; ++attempt) {
-    auto before = WindowGeometry(window);
-    x = before["X"];
-    y = before["Y"];
-    Shell("xdotool windowraise " + window + " mousemove " + std::to_string(x + 100) + " " + std::to_string(y + 10) +
-          " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 150) + " " + std::to_string(y + 40) +
-          " sleep 0.4 mouseup 1 sleep 0.2");
+  // Pressing in the top strip and moving the mouse drags the window along.
+  const auto at = [](long x, long y) { return std::to_string(x) + " " + std::to_string(y); };
+  auto before = WindowGeometry(window);
+  long x = before["X"], y = before["Y"];
+  ASSERT_TRUE(Pointer(window, data_folder, "windowraise " + window + " mousemove " + at(x + 100, y + 10)));
+  ASSERT_TRUE(Pointer(window, data_folder, "mousedown 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 150, y + 40)));
+  ASSERT_TRUE(Pointer(window, data_folder, "mouseup 1"));
+  EXPECT_TRUE(Eventually([&] {
     auto after = WindowGeometry(window);
-    dragged = after["X"] == x + 50 && after["Y"] == y + 30;
-    long pointer_x = -1, pointer_y = -1;
-    std::sscanf(Shell("xdotool getmouselocation").c_str(), "x:%ld y:%ld", &pointer_x, &pointer_y);
-    if (!dragged && pointer_x == x + 150 && pointer_y == y + 40) break;  // undisturbed: a real failure
-  }
-  EXPECT_TRUE(dragged);
+    return after["X"] == x + 50 && after["Y"] == y + 30;
+  })) << "dragged";
   x += 50;
   y += 30;
 
   // Pressing below the strip moves nothing.
-  Shell("xdotool mousemove " + std::to_string(x + 400) + " " + std::to_string(y + 400) +
-        " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(x + 500) + " " + std::to_string(y + 500) +
-        " sleep 0.4 mouseup 1 sleep 0.2");
+  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 400, y + 400)));
+  ASSERT_TRUE(Pointer(window, data_folder, "mousedown 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 500, y + 500)));
+  ASSERT_TRUE(Pointer(window, data_folder, "mouseup 1"));
   auto still = WindowGeometry(window);
   EXPECT_EQ(still["X"], x);
   EXPECT_EQ(still["Y"], y);
 
   // A close request saves the configuration and ends with exit code 0.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(10s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
   EXPECT_EQ(saved.substr(0, 16), "\xEF\xBB\xBF\r\n[General]\r\n");
   EXPECT_NE(saved.find("Width = 1600\r\nHeight = 900\r\n"), std::string::npos);
@@ -115,7 +129,7 @@ TEST(Program, WithoutADisplayEndsWithAMessage) {
   ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
   ProgramProcess program(folder.path() + "/stderr.txt");
   ASSERT_GT(program.pid(), 0);
-  EXPECT_EQ(program.WaitForExit(10s), 1);
+  EXPECT_EQ(program.WaitForExit(), 1);
   EXPECT_NE(ReadFileBytes(folder.path() + "/stderr.txt").find("no display is available"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
 }

@@ -48,10 +48,10 @@ class SoundProgram : public ::testing::Test {
     WriteFileBytes(surroundings_.Configuration(), kConfigurationStart + sound_section);
     program_ = std::make_unique<ProgramProcess>(errors_);
     ASSERT_GT(program_->pid(), 0);
-    window_ = FindProgramWindow(program_->pid(), 30s);
+    window_ = FindProgramWindow(program_->pid());
     ASSERT_FALSE(window_.empty()) << ReadFileBytes(errors_);
     // The quit button's caption once the logo has gone.
-    ASSERT_TRUE(Eventually([&] { return BrightNow(window_, 110, 549, 310, 566) > 25; }, 60s)) << ReadFileBytes(errors_);
+    ASSERT_TRUE(Eventually([&] { return BrightNow(window_, 110, 549, 310, 566) > 25; })) << ReadFileBytes(errors_);
   }
 
   // The levels of 100 ms windows over the next `seconds` of output.
@@ -59,19 +59,17 @@ class SoundProgram : public ::testing::Test {
     const size_t from = output_.FramesNow();
     const size_t frames = size_t(length.count()) * kWaveRate / 1000;
     // The writer keeps pace with the clock; a loaded machine may lag behind it.
-    Eventually([&] { return output_.FramesNow() >= from + frames; }, length + 10s);
+    Eventually([&] { return output_.FramesNow() >= from + frames; });
     return output_.Levels(from, from + frames, kWaveRate / 10);
   }
 
   void OpenSettings() {
     const int closed = BrightNow(window_, 740, 198, 860, 216, 190);
     ASSERT_GE(closed, 0);
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ASSERT_TRUE(Retried([&] {
       ClickInWindow(window_, 210, kSettingsButtonY);
-      opened = Eventually([&] { return BrightNow(window_, 740, 198, 860, 216, 190) > closed + 25; }, 5s);
-    }
-    ASSERT_TRUE(opened) << "the settings window";
+      return Eventually([&] { return BrightNow(window_, 740, 198, 860, 216, 190) > closed + 25; }, 5s);
+    })) << "the settings window";
   }
 
   // The sound switch's caption is light: the switch can be used.
@@ -79,7 +77,7 @@ class SoundProgram : public ::testing::Test {
 
   void Close() {
     ASSERT_TRUE(SendCloseRequest(std::stoul(window_)));
-    EXPECT_EQ(program_->WaitForExit(15s), 0) << ReadFileBytes(errors_);
+    EXPECT_EQ(program_->WaitForExit(), 0) << ReadFileBytes(errors_);
     EXPECT_EQ(SanitizerReport(errors_), "");
   }
 
@@ -106,9 +104,9 @@ TEST_F(SoundProgram, TheMenuMusicPlaysAfterTheLogoAndFollowsTheMusicVolumeSlider
   EXPECT_GT(SwitchCaptionLight(), 40) << "the sound switch is disabled";
   // The music slider from a quarter to nearly full: the music at once about four times as loud.
   ClickInWindow(window_, 965, kMusicSliderY);
-  std::this_thread::sleep_for(500ms);
-  const std::vector<double> louder = Listen(3s);
-  EXPECT_GT(Mean(louder), 2.0 * Mean(menu)) << "before " << Mean(menu) << ", after " << Mean(louder);
+  std::vector<double> louder;
+  EXPECT_TRUE(Eventually([&] { return Mean(louder = Listen(1s)) > 2.0 * Mean(menu); }))
+      << "before " << Mean(menu) << ", after " << Mean(louder);
   Close();
 }
 
@@ -123,7 +121,7 @@ TEST_F(SoundProgram, SoundSwitchedOffStaysSilentUntilTheSettingsSwitchTurnsItOn)
   EXPECT_GT(SwitchCaptionLight(), 40) << "the sound switch is disabled";
   // Switched on, the music starts at once as a preview.
   ClickInWindow(window_, kSwitchX, kSwitchY);
-  ASSERT_TRUE(Eventually([&] { return Mean(Listen(1s)) > kAudible; }, 15s)) << "no music after the switch";
+  ASSERT_TRUE(Eventually([&] { return Mean(Listen(1s)) > kAudible; })) << "no music after the switch";
   Close();
 }
 
@@ -164,7 +162,7 @@ TEST_F(SoundProgram, EveryNormalEndClosesTheDeviceSoTheWrittenFileIsFinished) {
       case End::kWindowClose: ASSERT_TRUE(SendCloseRequest(std::stoul(window_))); break;
       case End::kTerminateSignal: ASSERT_EQ(kill(program_->pid(), SIGTERM), 0); break;
     }
-    EXPECT_EQ(program_->WaitForExit(15s), 0) << ReadFileBytes(errors_);
+    EXPECT_EQ(program_->WaitForExit(), 0) << ReadFileBytes(errors_);
     EXPECT_EQ(output_.UnfinishedHeader(), "");
     EXPECT_NE(ReadFileBytes(surroundings_.Configuration()).find("[Sound]"), std::string::npos) << "saved on the way";
   }

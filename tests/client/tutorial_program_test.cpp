@@ -157,7 +157,7 @@ class TutorialWalk {
 
   Shot Now() const {
     Shot shot;
-    for (int attempt = 0; attempt < 50 && !shot.Take(window_); ++attempt) std::this_thread::sleep_for(100ms);
+    Eventually([&] { return shot.Take(window_); });
     return shot;
   }
   // The headline once it stays the same over two looks.
@@ -181,20 +181,18 @@ class TutorialWalk {
   }
   // The main menu's tutorial button, clicked until the tutorial's first page shows; false when it
   // never did within the limit.
-  bool OpenTutorial(std::chrono::seconds limit) const {
-    return Eventually(
-        [&] {
-          Click(kTutorialButton.x, kTutorialButton.y);
-          return Eventually([&] { return HeadlineShown(); }, 3s);
-        },
-        limit);
+  bool OpenTutorial() const {
+    return Retried([&] {
+      Click(kTutorialButton.x, kTutorialButton.y);
+      return Eventually([&] { return HeadlineShown(); }, 3s);
+    });
   }
 
-  // Makes the page's move until the headline changes; false when it never did within the limit.
-  bool Leave(const Page& page, std::chrono::seconds limit) {
+  // Makes the page's move until the headline changes; false when only a hang would still try.
+  bool Leave(const Page& page) {
     const std::vector<uint8_t> before = SettledHeadline();
     const auto changed = [&] { return Differing(Now().Cut(kHeadline), before) > 40; };
-    for (auto end = Clock::now() + limit; Clock::now() < end;) {
+    for (auto end = Clock::now() + kHangLimit; Clock::now() < end;) {
       // A move on a card or a window that is not there yet does nothing, and once taken it cannot be
       // taken twice (the next page marks another card, and the window has gone), so it is simply
       // tried again. The next button is disabled until the page's steps have run; a click it took
@@ -239,9 +237,10 @@ class TutorialWalk {
   int width_, height_;
 };
 
-// The program's F12 screenshot, decoded; false when none was written in time.
+// The program's F12 screenshot, decoded; false when none was written before only a hang would still wait.
+// The key is pressed again while none is there (a key the window did not get is lost).
 bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& shot) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (auto hung = Clock::now() + kHangLimit; Clock::now() < hung;) {
     Shell("timeout 10 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
     for (auto end = Clock::now() + 4s; Clock::now() < end;) {
       std::this_thread::sleep_for(100ms);
@@ -270,7 +269,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   const auto started = Clock::now();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 30s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
   // Without a configuration the window takes its default size on this screen.
   const auto geometry = WindowGeometry(window);
@@ -279,11 +278,11 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   TutorialWalk walk(window, 1600, 900);
 
   // The main menu once the logo has gone: its tutorial button opens the tutorial's first page.
-  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); }, 60s)) << "no main menu; " << ReadFileBytes(errors);
-  ASSERT_TRUE(walk.OpenTutorial(60s)) << "no tutorial page";
+  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); })) << "no main menu; " << ReadFileBytes(errors);
+  ASSERT_TRUE(walk.OpenTutorial()) << "no tutorial page";
 
   for (const Page& page : kCourse) {
-    const bool left = walk.Leave(page, 120s);
+    const bool left = walk.Leave(page);
     if (!left) walk.SaveScreen("tutorial_walk_failure.png");
     ASSERT_TRUE(left) << "stuck on page " << page.step << " (the screen is in " << QV_BINARY_DIR
                      << "/tutorial_walk_failure.png); " << ReadFileBytes(errors);
@@ -291,7 +290,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
 
   // The last page: the result window with the victory in its title, seen on the screen and in the
   // program's own screenshot.
-  const bool result_shown = Eventually([&] { return walk.Now().Bright(kResultTitle, 150) > 60; }, 30s);
+  const bool result_shown = Eventually([&] { return walk.Now().Bright(kResultTitle, 150) > 60; });
   if (!result_shown) walk.SaveScreen("tutorial_walk_failure.png");
   ASSERT_TRUE(result_shown) << "no result title";
   Shot shot;
@@ -305,7 +304,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
             << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() << " ms\n";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(30s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_EQ(SanitizerReport(errors), "");
 }
 
@@ -323,30 +322,30 @@ TEST(TutorialProgram, CardsSoundOverTheMusic) {
   const std::string errors = surroundings.Errors();
   ProgramProcess program(errors);
   ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid(), 30s);
+  const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
   TutorialWalk walk(window, 1600, 900);
-  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); }, 60s)) << "no main menu; " << ReadFileBytes(errors);
+  ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); })) << "no main menu; " << ReadFileBytes(errors);
 
   // Two seconds of the menu's music alone, in 50 ms windows.
   const size_t window_frames = kWaveRate / 20;
   const size_t menu_from = output.FramesNow();
-  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= menu_from + 2 * kWaveRate; }, 15s));
+  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= menu_from + 2 * kWaveRate; }));
   const std::vector<double> menu = output.Levels(menu_from, menu_from + 2 * kWaveRate, window_frames);
   ASSERT_FALSE(menu.empty());
   EXPECT_GT(Smallest(menu), 0.0005) << "no menu music";
 
   // The tutorial deals, and its pages up to the first card played from the hand.
   const size_t tutorial_from = output.FramesNow();
-  ASSERT_TRUE(walk.OpenTutorial(60s)) << "no tutorial page";
+  ASSERT_TRUE(walk.OpenTutorial()) << "no tutorial page";
   for (const Page& page : {kCourse[0], kCourse[1], kCourse[2]}) {
-    const bool left = walk.Leave(page, 120s);
+    const bool left = walk.Leave(page);
     if (!left) walk.SaveScreen("tutorial_sound_failure.png");
     ASSERT_TRUE(left) << "stuck on page " << page.step << "; " << ReadFileBytes(errors);
   }
   // The played card's sounds have ended a second later.
   const size_t tutorial_to = output.FramesNow() + kWaveRate;
-  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= tutorial_to; }, 15s));
+  ASSERT_TRUE(Eventually([&] { return output.FramesNow() >= tutorial_to; }));
   const std::vector<double> tutorial = output.Levels(tutorial_from, tutorial_to, window_frames);
   ASSERT_FALSE(tutorial.empty());
   EXPECT_GT(Largest(tutorial), 4 * Largest(menu)) << "menu " << Largest(menu) << ", tutorial " << Largest(tutorial);
@@ -356,7 +355,7 @@ TEST(TutorialProgram, CardsSoundOverTheMusic) {
   EXPECT_GT(sorted[sorted.size() / 10], 0.0005) << "no match music under the cards";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(30s), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
 }
 
 }  // namespace
