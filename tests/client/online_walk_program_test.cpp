@@ -50,9 +50,9 @@ class Walk {
   // A click at a point of the window's inner area (the design's coordinates at 1600 x 900).
   void Click(int x, int y) const { ClickInWindow(window_, x, y); }
   void Type(const std::string& text) const {
-    Shell("timeout 5 xdotool windowfocus --sync " + window_ + " type --delay 40 '" + text + "'");
+    Shell("timeout 120 xdotool windowfocus --sync " + window_ + " type --delay 40 '" + text + "'");
   }
-  void Key(const std::string& key) const { Shell("timeout 5 xdotool windowfocus --sync " + window_ + " key " + key); }
+  void Key(const std::string& key) const { Shell("timeout 120 xdotool windowfocus --sync " + window_ + " key " + key); }
 
  private:
   std::string window_;

@@ -95,7 +95,7 @@ void ClickInWindow(const std::string& window, int x, int y) {
   const auto left = geometry.find("X");
   const auto top = geometry.find("Y");
   if (left == geometry.end() || top == geometry.end()) return;
-  Shell("timeout 10 xdotool windowraise " + window + " mousemove " + std::to_string(left->second + x) + " " +
+  Shell("timeout 120 xdotool windowraise " + window + " mousemove " + std::to_string(left->second + x) + " " +
         std::to_string(top->second + y) + " sleep 0.25 mousedown 1 sleep 0.1 mouseup 1 sleep 0.15");
 }
 

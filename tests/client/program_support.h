@@ -75,8 +75,9 @@ bool DisplayOrXdotoolMissing();
 // The one click of the end-to-end tests: the left button at a point of the window's inner area. The
 // window is raised first (another may lie over it), the pointer rests long enough for a frame to see it
 // there, and the press and the release are paused so that the program's passes see each of them. The
-// window's place is read on every click, and xdotool gets 10 s on a loaded machine; when the place
-// cannot be read nothing is clicked.
+// window's place is read on every click, and xdotool is stopped only when it hangs; when the place
+// cannot be read nothing is clicked. A click the program missed all the same is tried again by the
+// caller (see Retried).
 void ClickInWindow(const std::string& window, int x, int y);
 
 // Light pixels (every channel at least `level`) in the rectangle x0..x1, y0..y1 of the window now, once
