@@ -168,7 +168,8 @@ TEST(MainMenuProgram, ShowsTheLogoThenTheMainMenuAndSavesOnClose) {
   // The menu in an F12 screenshot (focused right before each try: another window may take the focus).
   DecodedPicture picture;
   const auto decoded = [&] {
-    for (const auto& entry : std::filesystem::directory_iterator(data_folder)) {
+    std::error_code absent;  // the folder comes with the first screenshot
+    for (const auto& entry : std::filesystem::directory_iterator(data_folder, absent)) {
       if (entry.path().extension() != ".png") continue;
       std::string bytes = ReadFileBytes(entry.path().string());
       if (DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture)) return true;

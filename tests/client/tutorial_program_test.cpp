@@ -202,7 +202,7 @@ class TutorialWalk {
         case Move::kNext:
           if (!Eventually([&] { return Now().Bright(kNextCaption) > 60; }, 5s)) continue;
           Click(kNextButton.x, kNextButton.y);
-          look = 10s;
+          look = 30s;
           break;
         case Move::kCard:
         case Move::kSmash: {
@@ -244,7 +244,8 @@ bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& 
     Shell("timeout 10 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
     for (auto end = Clock::now() + 4s; Clock::now() < end;) {
       std::this_thread::sleep_for(100ms);
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::error_code absent;  // the folder comes with the first screenshot
+      for (const auto& entry : std::filesystem::directory_iterator(folder, absent)) {
         if (entry.path().extension() != ".png") continue;
         const std::string bytes = ReadFileBytes(entry.path().string());
         DecodedPicture picture;
