@@ -42,7 +42,9 @@ function(qv_tests subsystem)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${target} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The time limit only stops a test that hangs: the slowest takes 40 s alone under the sanitizers and
+  # more than five minutes beside three processes per core that copy memory.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${subsystem} TIMEOUT 300)
+    PROPERTIES LABELS ${subsystem} TIMEOUT 1800)
 endfunction()
