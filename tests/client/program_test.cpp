@@ -36,7 +36,7 @@ std::vector<std::filesystem::path> Pictures(const std::string& folder) {
 // busy machine.
 bool EventsTaken(const std::string& window, const std::string& folder) {
   const size_t before = Pictures(folder).size();
-  Shell("timeout 10 xdotool windowfocus --sync " + window + " key F12");
+  Shell("timeout 120 xdotool windowfocus --sync " + window + " key F12");
   return Eventually([&] { return Pictures(folder).size() > before; });
 }
 
