@@ -43,6 +43,15 @@ const std::string& ProcessPrivateDisplay() {
   return display.name();
 }
 
-void UseProcessPrivateDisplay() {
+ScopedPrivateDisplay::ScopedPrivateDisplay() {
+  if (const char* display = std::getenv("DISPLAY")) caller_display_ = display;
   if (!ProcessPrivateDisplay().empty()) setenv("DISPLAY", ProcessPrivateDisplay().c_str(), 1);
+}
+
+ScopedPrivateDisplay::~ScopedPrivateDisplay() {
+  if (caller_display_) {
+    setenv("DISPLAY", caller_display_->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
 }

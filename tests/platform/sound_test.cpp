@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <future>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/openal_sound.h"
@@ -434,10 +435,32 @@ TEST(SoundDecodeTest, DecodedSizeLimit) {
   EXPECT_FALSE(DecodeWav(silent(kMaxSoundBytes + 4), sound));
 }
 
+// Names OpenAL Soft's back ends while it lives and puts the caller's list back afterwards, for the
+// tests after it.
+class ScopedAudioDrivers {
+ public:
+  explicit ScopedAudioDrivers(const char* drivers) {
+    if (const char* caller = std::getenv("ALSOFT_DRIVERS")) caller_ = caller;
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+  }
+  ~ScopedAudioDrivers() {
+    if (caller_) {
+      setenv("ALSOFT_DRIVERS", caller_->c_str(), 1);
+    } else {
+      unsetenv("ALSOFT_DRIVERS");
+    }
+  }
+  ScopedAudioDrivers(const ScopedAudioDrivers&) = delete;
+  ScopedAudioDrivers& operator=(const ScopedAudioDrivers&) = delete;
+
+ private:
+  std::optional<std::string> caller_;
+};
+
 // OpenAL Soft reads its back end list once per process, so each case runs in a fresh one.
 TEST(SoundServiceTest, StartsAgainAtOnceAfterASuccess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  setenv("ALSOFT_DRIVERS", "null", 1);
+  ScopedAudioDrivers drivers("null");
   EXPECT_EXIT(
       {
         SoundService& service = SystemSoundService();
@@ -451,7 +474,7 @@ TEST(SoundServiceTest, StartsAgainAtOnceAfterASuccess) {
 TEST(SoundServiceTest, WithoutAnAudioDeviceStartFailsAndTheServiceStaysSilent) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // A back end list naming nothing that exists: no device can open.
-  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  ScopedAudioDrivers drivers("no-such-driver");
   EXPECT_EXIT(
       {
         SoundService& service = SystemSoundService();
