@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,16 +41,46 @@ std::string Around(const std::string& text, size_t at) {
   return part;
 }
 
+// A description made of items ("a; b; c; "), split into them.
+std::vector<std::string> Items(const std::string& text) {
+  std::vector<std::string> items;
+  for (size_t at = 0, end; at < text.size(); at = end + 2) {
+    end = text.find("; ", at);
+    if (end == std::string::npos) end = text.size();
+    items.push_back(text.substr(at, end - at));
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+// The first few items of `from` that `without` lacks.
+std::string Missing(const std::vector<std::string>& from, const std::vector<std::string>& without) {
+  std::vector<std::string> missing;
+  std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::back_inserter(missing));
+  constexpr size_t kShown = 6;
+  std::string text;
+  for (size_t i = 0; i < missing.size() && i < kShown; ++i) text += (i ? "; " : "") + missing[i];
+  if (missing.size() > kShown) text += "; ... " + std::to_string(missing.size() - kShown) + " more";
+  return text;
+}
+
+// What changed in one part: for a list of items the items gone and the items new, else the stretch
+// of both texts around the first difference.
+std::string Change(const std::string& before, const std::string& after) {
+  if (before.find("; ") != std::string::npos || after.find("; ") != std::string::npos) {
+    const std::vector<std::string> old_items = Items(before), new_items = Items(after);
+    return "gone [" + Missing(old_items, new_items) + "], new [" + Missing(new_items, old_items) + "]";
+  }
+  const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+  const size_t at = static_cast<size_t>(b - before.begin());
+  return "before [" + Around(before, at) + "], after [" + Around(after, at) + "]";
+}
+
 // One line per part that differs; empty when none does.
 std::string Differences(const Snapshot& before, const Snapshot& after) {
   std::string report;
-  for (size_t i = 0; i < Probes().size() && i < before.size() && i < after.size(); ++i) {
-    if (before[i] == after[i]) continue;
-    const auto [b, a] = std::mismatch(before[i].begin(), before[i].end(), after[i].begin(), after[i].end());
-    const size_t at = static_cast<size_t>(b - before[i].begin());
-    report += "\n  " + Probes()[i].name + ": before [" + Around(before[i], at) + "], after [" +
-              Around(after[i], at) + "]";
-  }
+  for (size_t i = 0; i < Probes().size() && i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i]) report += "\n  " + Probes()[i].name + ": " + Change(before[i], after[i]);
   return report;
 }
 
@@ -93,10 +124,12 @@ void CheckStateAroundEveryTest() {
 }
 
 std::string TableText(const void* table, size_t size) {
+  // One item per entry (a procedure's address), so that a report names the entries that changed.
   std::string text;
   const auto* bytes = static_cast<const unsigned char*>(table);
   char hex[3];
   for (size_t i = 0; i < size; ++i) {
+    if (i % sizeof(void*) == 0) text += (i ? "; " : "") + std::to_string(i / sizeof(void*)) + "=";
     std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
     text += hex;
   }

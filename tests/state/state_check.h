@@ -18,8 +18,8 @@ void AddStateProbe(const char* name, StateProbe probe);
 // initialiser of the test program, before its tests run; later calls do nothing.
 void CheckStateAroundEveryTest();
 
-// The bytes of a table of procedure pointers (or of any record without padding) in hexadecimal:
-// an installed table differs from the one it replaced in at least one entry.
+// The bytes of a table of procedure pointers (or of any record without padding) in hexadecimal, one
+// item per entry: an installed table differs from the one it replaced in at least one entry.
 std::string TableText(const void* table, size_t size);
 template <class Table>
 std::string TableText(const Table& table) {
