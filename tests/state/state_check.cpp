@@ -76,11 +76,16 @@ std::string Change(const std::string& before, const std::string& after) {
   return "before [" + Around(before, at) + "], after [" + Around(after, at) + "]";
 }
 
-// One line per part that differs; empty when none does.
-std::string Differences(const Snapshot& before, const Snapshot& after) {
+// One line per part that differs and is not already `blamed` on a test; empty when none does. Every
+// part that differs is added to `blamed`.
+std::string Differences(const Snapshot& before, const Snapshot& after, std::vector<bool>& blamed) {
   std::string report;
-  for (size_t i = 0; i < Probes().size() && i < before.size() && i < after.size(); ++i)
-    if (before[i] != after[i]) report += "\n  " + Probes()[i].name + ": " + Change(before[i], after[i]);
+  blamed.resize(Probes().size());
+  for (size_t i = 0; i < Probes().size() && i < before.size() && i < after.size(); ++i) {
+    if (before[i] == after[i] || blamed[i]) continue;
+    report += "\n  " + Probes()[i].name + ": " + Change(before[i], after[i]);
+    blamed[i] = true;
+  }
   return report;
 }
 
@@ -88,16 +93,23 @@ std::string Differences(const Snapshot& before, const Snapshot& after) {
 // failure added here still belongs to the test that ends and is printed with it.
 class StateCheck : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestSuiteStart(const ::testing::TestSuite&) override { suite_before_ = Take(); }
+  void OnTestSuiteStart(const ::testing::TestSuite&) override {
+    suite_before_ = Take();
+    blamed_in_suite_.assign(Probes().size(), false);
+  }
   void OnTestStart(const ::testing::TestInfo&) override { test_before_ = Take(); }
   void OnTestEnd(const ::testing::TestInfo& test) override {
-    const std::string changed = Differences(test_before_, Take());
+    std::vector<bool> blamed;
+    const std::string changed = Differences(test_before_, Take(), blamed);
     if (!changed.empty())
       ADD_FAILURE() << test.test_suite_name() << "." << test.name()
                     << " left process-wide state changed:" << changed;
+    for (size_t i = 0; i < blamed.size() && i < blamed_in_suite_.size(); ++i)
+      if (blamed[i]) blamed_in_suite_[i] = true;
   }
+  // What a test of the suite was already failed for is not told again.
   void OnTestSuiteEnd(const ::testing::TestSuite& suite) override {
-    const std::string changed = Differences(suite_before_, Take());
+    const std::string changed = Differences(suite_before_, Take(), blamed_in_suite_);
     if (!changed.empty())
       ADD_FAILURE() << "The suite " << suite.name()
                     << " left process-wide state changed (in its set-up or tear-down):" << changed;
@@ -106,6 +118,7 @@ class StateCheck : public ::testing::EmptyTestEventListener {
  private:
   Snapshot suite_before_;
   Snapshot test_before_;
+  std::vector<bool> blamed_in_suite_;
 };
 
 }  // namespace
