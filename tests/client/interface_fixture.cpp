@@ -176,6 +176,8 @@ void InterfaceTest::SetUp() {
   Session().Width = 1600;
   Session().Height = 900;
   clock.now = 1000000;
+  // Steps are logged relative to the last delivery; one of an earlier test is no base for this one's.
+  steps_base = clock.now;
   saved_engine = CurrentMatchEngine();
   saved_game_interface = CurrentGameInterface();
   InstallClientGameInterface();
