@@ -65,6 +65,8 @@ CardInstance* AddCardInstance(Match& match, const CardDefinition* definition, in
   return raw;
 }
 
+size_t CardInstanceCount() { return CardInstances().Count(); }
+
 CardInstance* FindCardInstance(int64_t handle) {
   // Slots are never used for cards: only handles name them.
   if (handle <= kLastSlotNumber) return nullptr;

@@ -233,6 +233,8 @@ CardInstance* AddCardInstance(Match& match, const CardDefinition* definition, in
 CardInstance* FindCardInstance(int64_t handle);
 // Empties every pile (table stacks, draw pile, both players' piles) and frees every card instance.
 void RemoveAllCards(Match& match);
+// How many card instances are alive (for tests that look for leaks).
+size_t CardInstanceCount();
 
 // ---- Pile numbers --------------------------------------------------------------------------------
 // Table stacks 0..11; the draw pile 100; a player's piles 200 + 10 × player + kind.

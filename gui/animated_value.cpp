@@ -78,3 +78,9 @@ void AnimateValue(int64_t number, float target, float duration, EasingFunction e
   value->start = now + ToMilliseconds(delay);
   value->end = now + ToMilliseconds(static_cast<double>(delay) + static_cast<double>(duration));
 }
+
+std::vector<AnimatedValue> LiveAnimatedValues() {
+  std::vector<AnimatedValue> values;
+  Values().ForEach([&](int64_t, AnimatedValue& value) { values.push_back(value); });
+  return values;
+}

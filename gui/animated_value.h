@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Progress 0..1 to factor.
 using EasingFunction = float (*)(float progress);
@@ -25,6 +26,8 @@ AnimatedValue* CreateAnimatedValue(int64_t number, EasingFunction easing, float 
 AnimatedValue* GetAnimatedValue(int64_t number);
 AnimatedValue* FindAnimatedValue(int64_t number);
 void FreeAnimatedValue(int64_t number);
+// Copies of every value alive, by number (for tests that look for leaks).
+std::vector<AnimatedValue> LiveAnimatedValues();
 
 // Both do nothing for a number that holds no value.
 void SetAnimatedValueEasing(int64_t value, EasingFunction easing);

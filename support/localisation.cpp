@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -184,4 +185,16 @@ std::u16string TranslateText(std::u16string_view key, std::u16string_view a1, st
 
 std::u16string TranslateAsLiteral(std::u16string_view key) {
   return EscapeScriptString(TranslateText(key, u"", u"", u""));
+}
+
+size_t TranslationsFingerprint() {
+  // The map's order is not the file's, so every entry's hash is summed.
+  const std::hash<std::u16string> hash;
+  size_t sum = std::hash<const void*>()(reinterpret_cast<const void*>(translation_watcher));
+  for (const auto& [key, entry] : Translations()) {
+    size_t one = hash(key) * 31 + hash(entry.text);
+    for (const std::u16string& name : entry.parameters) one = one * 31 + hash(name);
+    sum += one;
+  }
+  return sum;
 }

@@ -49,3 +49,7 @@ bool BaseLanguageHasText(std::u16string_view key);
 // that check the language files against the keys the program uses.
 using TranslationWatcher = void (*)(std::u16string_view key);
 void SetTranslationWatcher(TranslationWatcher watcher);
+
+// A number that changes with every key, text and placeholder name of the translations in force, and
+// with the watcher (for tests that look for what another test left loaded).
+size_t TranslationsFingerprint();

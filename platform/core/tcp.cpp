@@ -157,3 +157,8 @@ void TcpClose(int64_t connection) {
   }
   if (c) close(c->descriptor);
 }
+
+size_t TcpConnectionCount() {
+  std::lock_guard guard(ConnectionLock());
+  return Connections().Count();
+}

@@ -5,6 +5,7 @@
 // from any thread and validates the number; an unknown number behaves like a lost connection.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -40,3 +41,6 @@ void TcpAbort(int64_t connection);
 
 // Releases the connection; its number is never valid again.
 void TcpClose(int64_t connection);
+
+// How many connections are not released yet (for tests that look for leaks).
+size_t TcpConnectionCount();

@@ -43,6 +43,8 @@ const std::string& ProcessPrivateDisplay() {
   return display.name();
 }
 
-void UseProcessPrivateDisplay() {
-  if (!ProcessPrivateDisplay().empty()) setenv("DISPLAY", ProcessPrivateDisplay().c_str(), 1);
-}
+// Without a private display the caller's DISPLAY stays as it is.
+ScopedPrivateDisplay::ScopedPrivateDisplay()
+    : display_("DISPLAY", ProcessPrivateDisplay().empty() ? std::getenv("DISPLAY") : ProcessPrivateDisplay().c_str()) {}
+
+ScopedPrivateDisplay::~ScopedPrivateDisplay() = default;

@@ -4,7 +4,10 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/testing/scoped_environment.h"
 
 class PrivateDisplay {
  public:
@@ -28,9 +31,19 @@ class PrivateDisplay {
 // ends; empty when Xvfb could not be started.
 const std::string& ProcessPrivateDisplay();
 
-// Makes the process's own private display its DISPLAY (unless it could not be started). The video
-// system stays connected to the display its first window opened on, so when one test of a program
-// reads back or drives what the screen shows, every test of that program that opens a window calls
-// this first: else, run in one process after another test's window, it would share the caller's
-// display, and the other programs' windows on it, after all.
-void UseProcessPrivateDisplay();
+// Makes the process's own private display its DISPLAY (unless it could not be started) while it lives,
+// and puts the caller's DISPLAY back afterwards, so the tests after it find the environment as it was.
+// The video system stays connected to the display its first window opened on, so when one test of a
+// program reads back or drives what the screen shows, every test of that program that opens a window
+// holds one of these first: else, run in one process after another test's window, it would share the
+// caller's display, and the other programs' windows on it, after all.
+class ScopedPrivateDisplay {
+ public:
+  ScopedPrivateDisplay();
+  ~ScopedPrivateDisplay();
+  ScopedPrivateDisplay(const ScopedPrivateDisplay&) = delete;
+  ScopedPrivateDisplay& operator=(const ScopedPrivateDisplay&) = delete;
+
+ private:
+  ScopedEnvironment display_;
+};

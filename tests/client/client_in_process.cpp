@@ -16,6 +16,7 @@
 #include "platform/core/utf.h"
 #include "platform/window.h"
 #include "support/tasks.h"
+#include "tests/client/match_reset.h"
 
 namespace {
 
@@ -38,10 +39,8 @@ ClientInThisProcess::~ClientInThisProcess() {
   FreeTask(-1);
   CloseDisplaySurface();
   CloseMainWindow();
-  RemoveAllCards(CurrentMatch());
-  CurrentMatch() = Match{};
-  LiftedCard = nullptr;
-  PreviousLiftedCard = nullptr;
+  ResetTheMatch();
+  FreeSlideValues();
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
   FreeLoadedResources();

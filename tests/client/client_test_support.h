@@ -26,7 +26,7 @@
 #include "script/library_table.h"
 #include "script/script.h"
 #include "support/localisation.h"
-#include "tests/fixtures/scoped_environment.h"
+#include "platform/testing/scoped_environment.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it afterwards.
 class TemporaryFolder {

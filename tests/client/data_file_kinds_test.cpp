@@ -107,6 +107,7 @@ TEST(DataFileKinds, EveryLoaderTakesItsFileAndRefusesEveryOtherKindWithoutWaitin
          report.reports.clear();
          const bool loaded = LoadDesignFile(path) == 1;
          FreeDesign();
+         ResetScriptLanguage();  // the global the loading declares (Pi)
          // A design that cannot be read ends the program through the report.
          EXPECT_EQ(report.reports.size(), loaded ? 0u : 1u);
          return loaded;

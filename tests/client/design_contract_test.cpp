@@ -35,6 +35,7 @@
 #include "platform/core/paths.h"
 #include "support/localisation.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/match_reset.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -132,6 +133,8 @@ class ShippedDesign : public ::testing::Test {
     CurrentInterfaceOps() = saved;
     created = nullptr;
     added = nullptr;
+    ResetTheMatch();
+    FreeSlideValues();
     FreeDesign();
     ResetRootContainer();
     ResetScriptLanguage();

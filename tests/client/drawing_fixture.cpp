@@ -18,6 +18,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
 #include "support/localisation.h"
+#include "tests/client/match_reset.h"
 
 namespace {
 
@@ -172,18 +173,7 @@ void DrawingTest::SetUp() {
 }
 
 void DrawingTest::TearDown() {
-  Match& match = CurrentMatch();
-  RemoveAllCards(match);
-  const AnnouncementBanner banner = match.banner;
-  match = Match{};
-  match.banner.x = banner.x;  // the banner's values live as long as the run, as in the program
-  match.banner.y = banner.y;
-  match.banner.intensity = banner.intensity;
-  match.banner.scale = banner.scale;
-  match.banner.slot_intensity = banner.slot_intensity;
-  match.banner.slot_scale = banner.slot_scale;
-  LiftedCard = nullptr;
-  PreviousLiftedCard = nullptr;
+  ResetTheMatch();
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
   ResetClientState();

@@ -32,6 +32,7 @@
 #include "support/network_message.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/match_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -150,20 +151,7 @@ MatchEngine RecordingEngine() {
 }
 
 void ClearMatch() {
-  Match& match = CurrentMatch();
-  RemoveAllCards(match);
-  match.id = 0;
-  match.own_seat = 0;
-  match.current_player = 0;
-  match.state = MatchState::None;
-  match.mission = Mission{};
-  match.turn_deadline = 0;
-  for (MatchPlayer& player : match.players) {
-    player.kind = kPlayerNotSet;
-    player.attacks = 0;
-    player.double_chances = 0;
-    player.combo_flags = 0;
-  }
+  ResetTheMatch();
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
 }
@@ -188,6 +176,8 @@ void InterfaceTest::SetUp() {
   Session().Width = 1600;
   Session().Height = 900;
   clock.now = 1000000;
+  // Steps are logged relative to the last delivery; one of an earlier test is no base for this one's.
+  steps_base = clock.now;
   saved_engine = CurrentMatchEngine();
   saved_game_interface = CurrentGameInterface();
   InstallClientGameInterface();
@@ -215,7 +205,7 @@ void InterfaceTest::TearDown() {
   for (int64_t graphic : {1, 5, 6}) FreeGraphic(graphic);
   std::vector<LanguageEntry> none;
   LoadLanguages(u"none.xml", u"", none);
-  for (int64_t value : {7, 8, 9}) FreeAnimatedValue(value);
+  FreeSlideValues();
   ResetScriptLanguage();
   CurrentMatchEngine() = saved_engine;
   SetGameInterface(saved_game_interface);

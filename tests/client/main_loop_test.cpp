@@ -31,6 +31,7 @@
 #include "script/script.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/match_reset.h"
 #include "tests/client/shell_fakes.h"
 
 namespace {
@@ -61,6 +62,8 @@ class ShellTest : public ::testing::Test {
     // The default steps' game tables: the hidden card and the game's way to the windows.
     ClearCardTables();
     SetGameInterface(saved_game_interface);
+    // The default steps lay out the board, which makes the banner's values.
+    ResetTheMatch();
   }
 
   TemporaryFolder folder;

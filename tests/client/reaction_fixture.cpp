@@ -29,6 +29,7 @@
 #include "support/network_message.h"
 #include "support/tasks.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/match_reset.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -89,11 +90,10 @@ void BuiltInterface::TearDown() {
       return false;
     });
   if (Session().Connection != 0) TcpClose(Session().Connection);
-  LiftedCard = nullptr;
   OwnProfile() = PlayerProfile{};
   OpponentProfile() = PlayerProfile{};
-  RemoveAllCards(CurrentMatch());
-  CurrentMatch() = Match{};
+  ResetTheMatch();
+  FreeSlideValues();
   FreeDesign();
   ResetRootContainer();
   ResetScriptLanguage();

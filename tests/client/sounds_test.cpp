@@ -17,6 +17,7 @@
 #include "gui/animated_value.h"
 #include "platform/core/clock.h"
 #include "platform/testing/fake_sound.h"
+#include "tests/client/match_reset.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(ClientBoardStep, LaysTheBoardOutForTheSessionsWindow) {
     FreeAnimatedValue(banner.slot_intensity[k]);
     FreeAnimatedValue(banner.slot_scale[k]);
   }
-  CurrentMatch() = Match{};
+  ResetTheMatch();
   SetCurrentUiScale(UiScale{});
   SetSoundSettingsSource(nullptr);
   SetGameInterface(saved_game_interface);

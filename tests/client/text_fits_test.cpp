@@ -56,6 +56,7 @@
 #include "script/number_text.h"
 #include "support/localisation.h"
 #include "tests/client/client_test_support.h"
+#include "tests/client/match_reset.h"
 #include "tests/client/session_fixture.h"
 
 namespace {
@@ -326,6 +327,8 @@ class TextFits : public ::testing::Test {
 
   void TearDown() override {
     Unload();
+    ResetTheMatch();
+    FreeSlideValues();
     SetGameInterface(saved_game_interface);
     CurrentLoadingTimer() = saved_timer;
     CurrentGuiInputServices() = WindowInputServices();

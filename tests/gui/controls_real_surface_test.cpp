@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,11 +63,13 @@ struct Rgb {
 
 class ControlsOnRealSurface : public ::testing::Test {
  protected:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
     // The window and xdotool meet on a display nobody else uses.
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
     ASSERT_TRUE(OpenMainWindow(kWidth, kHeight, Utf8ToUtf16(kTitle)));
     ASSERT_TRUE(OpenWindowSurface());
     window_ = Shell(std::string("xdotool search --name '^") + kTitle + "$' 2>/dev/null | head -n 1");

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gui/graphic.h"
@@ -25,9 +26,11 @@ struct Rgb {
 
 class RealSurface : public ::testing::Test {
  protected:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
     ASSERT_TRUE(OpenMainWindow(kWidth, kHeight, u"gui test"));
     ASSERT_TRUE(OpenWindowSurface());
   }

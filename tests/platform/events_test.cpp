@@ -11,7 +11,7 @@
 #include "platform/sdl_window.h"
 #include "platform/testing/private_display.h"
 #include "platform/window.h"
-#include "tests/fixtures/scoped_environment.h"
+#include "platform/testing/scoped_environment.h"
 
 namespace {
 
@@ -195,10 +195,12 @@ TEST(WindowEventsTest, QueuedEventsComeFirstAndWorkWithoutAWindow) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     // The pointer is moved and read back.
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
   }
   void TearDown() override { CloseMainWindow(); }
 };

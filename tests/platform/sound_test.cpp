@@ -14,6 +14,7 @@
 #include "platform/openal_sound.h"
 #include "platform/sound_decode.h"
 #include "platform/testing/path_kinds.h"
+#include "platform/testing/scoped_environment.h"
 #include "tests/platform/sound_files.h"
 
 namespace {
@@ -430,7 +431,7 @@ TEST(SoundDecodeTest, DecodedSizeLimit) {
 // OpenAL Soft reads its back end list once per process, so each case runs in a fresh one.
 TEST(SoundServiceTest, StartsAgainAtOnceAfterASuccess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  setenv("ALSOFT_DRIVERS", "null", 1);
+  const ScopedEnvironment drivers("ALSOFT_DRIVERS", "null");
   EXPECT_EXIT(
       {
         SoundService& service = SystemSoundService();
@@ -444,7 +445,7 @@ TEST(SoundServiceTest, StartsAgainAtOnceAfterASuccess) {
 TEST(SoundServiceTest, WithoutAnAudioDeviceStartFailsAndTheServiceStaysSilent) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // A back end list naming nothing that exists: no device can open.
-  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  const ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
   EXPECT_EXIT(
       {
         SoundService& service = SystemSoundService();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -44,9 +45,11 @@ void PrintTo(const GlObjects& objects, std::ostream* out) {
 
 class SurfaceMemoryTest : public ::testing::Test {
  public:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
     ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"surface memory test"));
     ASSERT_TRUE(OpenWindowSurface());
   }

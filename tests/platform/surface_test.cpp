@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -27,9 +28,11 @@ struct Rgb {
 
 class SurfaceTest : public ::testing::Test {
  protected:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
     ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"surface test"));
     ASSERT_TRUE(OpenWindowSurface());
   }

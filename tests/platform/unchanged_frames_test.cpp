@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ constexpr int kSize = 120;
 
 class UnchangedFramesTest : public ::testing::Test {
  public:
+  // Set in SetUp, once the test is not skipped; DISPLAY goes back after TearDown.
+  std::optional<ScopedPrivateDisplay> private_display_;
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     // What is on screen is read back, so no other program's window may cover this one.
-    UseProcessPrivateDisplay();
+    private_display_.emplace();
     ASSERT_TRUE(OpenMainWindow(kSize, kSize, u"unchanged frames test"));
     ASSERT_TRUE(OpenWindowSurface());
     DrainEvents();
@@ -323,7 +326,7 @@ namespace {
 TEST(SurfaceAtExit, AProgramEndingWithItsSurfaceOpenEndsCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "needs a process of its own (as under ctest)";
-  UseProcessPrivateDisplay();
+  ScopedPrivateDisplay private_display;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
