@@ -376,16 +376,12 @@ SaveResult SaveConfiguration() {
   // A file no setting could be taken from may still be the player's (damaged, or in a form not read):
   // it is kept for them to mend or look into, and the settings of this run are saved all the same, so
   // that a damaged file never stops the saves. Once kept, later saves replace the file as usual.
+  std::string kept;
   if (session.ConfigurationUnreadable) {
-    std::string kept, why;
+    std::string why;
     if (!KeepFile(replaced, kept, why))
       return {SaveFailure::kKeptUnreadable, target + " could not be read at start-up and is left as it is: " + why};
     session.ConfigurationUnreadable = false;
-    if (!kept.empty())
-      std::fprintf(stderr,
-                   "quorvel: the settings file %s could not be read at start-up (%s): it is kept as %s, and the "
-                   "settings are saved in its place.\n",
-                   target.c_str(), session.ConfigurationUnreadableReason.c_str(), kept.c_str());
   }
   std::string temporary;
   const int descriptor = MakeLockedTemporary(replaced + kTemporarySuffix, temporary);
@@ -412,6 +408,12 @@ SaveResult SaveConfiguration() {
   // After the rename the file is in place, its bytes synced; what close says then changes nothing.
   ::close(descriptor);
   if (!written) return {SaveFailure::kNotWritten, target + ": " + SystemReason(saved_errno)};
+  // Said only once the settings are in the file's place: a failed save says so instead.
+  if (!kept.empty())
+    std::fprintf(stderr,
+                 "quorvel: the settings file %s could not be read at start-up (%s): it is kept as %s, and the "
+                 "settings are saved in its place.\n",
+                 target.c_str(), session.ConfigurationUnreadableReason.c_str(), kept.c_str());
   return {};
 }
 

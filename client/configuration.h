@@ -19,8 +19,9 @@ inline constexpr char16_t kDefaultServerAddress[] = u"play.quorvel.net";
 inline constexpr int64_t kSmallestWindowSide = 160;
 inline constexpr int64_t kLargestWindowSide = 16384;
 // Ours is a few hundred bytes, and a file padded with megabytes of comments by hand is still read; a
-// larger one is no settings file of the player's and is not read (nor written over). Its count of
-// headers and entries is bounded too (kMostSettingsLines).
+// larger one is no settings file of the player's and is not read: like every file no setting could be
+// read from, it is kept beside the new one at the first save. Its count of headers and entries is
+// bounded too (kMostSettingsLines).
 inline constexpr uint64_t kLargestConfigurationFile = uint64_t{16} << 20;
 
 // What reading the file found. Unreadable: it exists, but could not be opened or read, is a folder or

@@ -22,11 +22,11 @@
 #include "gui/graphic.h"
 #include "gui/host_functions.h"
 #include "gui/typeface.h"
+#include "platform/testing/scoped_environment.h"
 #include "script/function_registry.h"
 #include "script/library_table.h"
 #include "script/script.h"
 #include "support/localisation.h"
-#include "platform/testing/scoped_environment.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it afterwards.
 class TemporaryFolder {

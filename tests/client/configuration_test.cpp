@@ -732,6 +732,29 @@ TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "quorvel: the settings were not saved: " + saved.reason + ".\n");
 }
 
+// A damaged file kept at a save that then fails: the copy stays, and standard error says only that
+// nothing was saved, never that the settings took the file's place.
+TEST_F(ConfigurationTest, AFailedSaveAfterKeepingADamagedFileDoesNotSayItSaved) {
+  ScopedFileCalls calls;
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string damaged = std::string("\xFF\xFE[General]\r\nLoginName = anna\r\n");
+  WriteFileBytes(FilePath(), damaged);
+  ResetClientState();
+  LoadConfigurationFrom(kFullHd, "en");
+  ASSERT_TRUE(Session().ConfigurationUnreadable);
+  CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  testing::internal::CaptureStderr();
+  const SaveResult saved = SaveConfiguration();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+  EXPECT_EQ(said, "") << said;
+  EXPECT_TRUE(ReadFileBytes(quorvel + "/Configuration.ini.unreadable-1") == damaged);
+  EXPECT_TRUE(ReadFileBytes(FilePath()) == damaged);
+}
+
 TEST_F(ConfigurationTest, StartRemovesTheTemporaryFilesOfAnInterruptedSave) {
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
   WriteFileBytes(FilePath(), kPlayersFile);

@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl_events.h"
 #include "platform/sdl_window.h"
 #include "platform/testing/private_display.h"
-#include "platform/window.h"
 #include "platform/testing/scoped_environment.h"
+#include "platform/window.h"
 
 namespace {
 

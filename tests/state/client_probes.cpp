@@ -35,8 +35,12 @@ std::string TheSession() {
                 static_cast<long long>(s.WindowSizeCount), static_cast<long long>(s.Width),
                 static_cast<long long>(s.Height), static_cast<long long>(s.TutorialStep),
                 s.ConfigurationUnreadable ? 1 : 0);
+  std::string languages;
+  for (const LanguageEntry& entry : s.Languages)
+    languages += " " + Utf16ToUtf8(entry.file) + "/" + Utf16ToUtf8(entry.display_name) + (entry.readable ? "" : "!");
   return "login '" + Utf16ToUtf8(s.LoginName) + "', server '" + Utf16ToUtf8(s.ServerAddress) + "', folder '" +
-         Utf16ToUtf8(s.DataFolder) + "', language '" + Utf16ToUtf8(s.Language) + "', " + numbers;
+         Utf16ToUtf8(s.DataFolder) + "', language '" + Utf16ToUtf8(s.Language) + "', " + numbers +
+         ", unreadable because '" + s.ConfigurationUnreadableReason + "', languages" + languages;
 }
 
 std::string TheWindowSizes() {
@@ -70,6 +74,8 @@ void AddClientStateProbes() {
   AddStateProbe("the window drag", TheDrag);
   AddStateProbe("the display surface", [] { return std::string(DisplaySurfaceOpen() ? "open" : "closed"); });
   AddStateProbe("the client's steps", [] { return TableText(ClientSteps()); });
+  AddStateProbe("the control event handlers",
+                [] { return TableText(ControlEventHandlers(), sizeof(ControlEventHandler) * kControlCount); });
   AddStateProbe("the interface operations", [] { return TableText(CurrentInterfaceOps()); });
   AddStateProbe("the shell platform", [] { return TableText(CurrentShellPlatform()); });
   AddStateProbe("the match engine", [] { return TableText(CurrentMatchEngine()); });
