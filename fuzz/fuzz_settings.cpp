@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // whole file, tens of thousands of keys would take the square of that.
   for (const SettingsGroup& group : file.groups) {
     for (const SettingsEntry& entry : group.entries) {
-      const SettingsFile alone{{{group.name, {entry}}}};
+      SettingsFile alone;
+      alone.groups = {{group.name, {entry}}};
       SettingInteger(alone, group.name, entry.key, 0);
       SettingFloat(alone, group.name, entry.key, 0);
     }
