@@ -29,21 +29,29 @@ std::vector<std::filesystem::path> Pictures(const std::string& folder) {
   return found;
 }
 
+// Presses F12 on the window and says whether xdotool delivered it: a command that failed or was cut
+// short may or may not have pressed the key.
+bool PressF12(const std::string& window, const char* time_limit) {
+  return Shell(std::string("timeout ") + time_limit + " xdotool windowraise " + window + " windowfocus --sync " +
+               window + " key F12 && echo pressed") == "pressed\n";
+}
+
 // Whether the program has taken every event the window got so far: they are taken in order, so once
 // the screenshot of an F12 pressed now is written, so have they. The program has to have seen the
 // pointer over the window before a press, and reads the pointer where it is when it takes the press: a
 // test that presses or moves on before then drags from the wrong place, and a sleep is too short on a
-// busy machine.
-bool EventsTaken(const std::string& window, const std::string& folder) {
-  const size_t before = Pictures(folder).size();
-  Shell("timeout 120 xdotool windowfocus --sync " + window + " key F12");
-  return Eventually([&] { return Pictures(folder).size() > before; });
+// busy machine. A new picture alone is no answer: the screenshot of an earlier F12 can still be on its
+// way, so the wait is for as many pictures as F12 presses delivered (`pressed` counts them).
+bool EventsTaken(const std::string& window, const std::string& folder, size_t& pressed) {
+  if (!PressF12(window, "120")) return false;
+  ++pressed;
+  return Eventually([&] { return Pictures(folder).size() >= pressed; });
 }
 
 // xdotool's pointer commands, and then the wait until the program has taken what they did.
-bool Pointer(const std::string& window, const std::string& folder, const std::string& commands) {
+bool Pointer(const std::string& window, const std::string& folder, size_t& pressed, const std::string& commands) {
   Shell("xdotool " + commands);
-  return EventsTaken(window, folder);
+  return EventsTaken(window, folder, pressed);
 }
 
 TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
@@ -82,8 +90,10 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
     EXPECT_EQ(first.filename().string().size(), std::string("26-03-05-14-07-09.png").size());
     return DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture);
   };
+  // A try that looks too early leaves its key pressed: its screenshot may come later, and is counted.
+  size_t pressed = 0;
   ASSERT_TRUE(Retried([&] {
-    Shell("timeout 5 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
+    if (PressF12(window, "5")) ++pressed;
     return Eventually(decoded, 2s);
   }));
   EXPECT_EQ(picture.width, 1600);
@@ -93,10 +103,10 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   const auto at = [](long x, long y) { return std::to_string(x) + " " + std::to_string(y); };
   auto before = WindowGeometry(window);
   long x = before["X"], y = before["Y"];
-  ASSERT_TRUE(Pointer(window, data_folder, "windowraise " + window + " mousemove " + at(x + 100, y + 10)));
-  ASSERT_TRUE(Pointer(window, data_folder, "mousedown 1"));
-  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 150, y + 40)));
-  ASSERT_TRUE(Pointer(window, data_folder, "mouseup 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "windowraise " + window + " mousemove " + at(x + 100, y + 10)));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mousedown 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mousemove " + at(x + 150, y + 40)));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mouseup 1"));
   EXPECT_TRUE(Eventually([&] {
     auto after = WindowGeometry(window);
     return after["X"] == x + 50 && after["Y"] == y + 30;
@@ -105,10 +115,10 @@ TEST(Program, RunsInItsWindowTakesScreenshotsMovesAndSavesOnClose) {
   y += 30;
 
   // Pressing below the strip moves nothing.
-  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 400, y + 400)));
-  ASSERT_TRUE(Pointer(window, data_folder, "mousedown 1"));
-  ASSERT_TRUE(Pointer(window, data_folder, "mousemove " + at(x + 500, y + 500)));
-  ASSERT_TRUE(Pointer(window, data_folder, "mouseup 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mousemove " + at(x + 400, y + 400)));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mousedown 1"));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mousemove " + at(x + 500, y + 500)));
+  ASSERT_TRUE(Pointer(window, data_folder, pressed, "mouseup 1"));
   auto still = WindowGeometry(window);
   EXPECT_EQ(still["X"], x);
   EXPECT_EQ(still["Y"], y);
