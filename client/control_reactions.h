@@ -27,3 +27,9 @@ void RebuildInterfaceNow();
 
 // Opens the settings window with the session's values (the settings button and icon).
 void OpenSettingsWindow();
+
+// When the settings window is shown, leaves it as its close box does: hidden, the music at the
+// configured volume (or stopped when sound is configured off) and a previewed language undone, which
+// builds every window again (RebuildInterfaceNow). Every reaction that hides the window or opens it
+// again without Apply calls this first, so a preview never outlives the window.
+void EndSettingsPreview();

@@ -1,8 +1,9 @@
 // The settings window: opening it with the session's values, the previews its controls give at once
-// (language, window size label, sound switch, volume samples, music volume), closing it without
-// applying (the previews are undone), and applying (every choice the window shows stored and saved,
-// display or sounds rebuilt; a failed save is said in the progress window). A language preview builds
-// every window again and keeps the other choices the player made in this one.
+// (language, window size label, sound switch, volume samples, music volume), leaving it without
+// applying by its close box or any other way (the previews are undone), and applying (every choice
+// the window shows stored and saved, display or sounds rebuilt; a failed save is said in the progress
+// window). A language preview builds every window again and keeps the other choices the player made
+// in this one.
 #include <vector>
 
 #include "client/client_session.h"
@@ -129,6 +130,26 @@ void ApplyNewWindowSize(int64_t index) {
   ApplyDisplaySize(false);
 }
 
+// Leaving the window without applying: what the player heard and read in the preview goes back to
+// the configuration. The window's values need nothing: opening it takes them from the session.
+void UndoSettingsPreview() {
+  const ClientSession& session = Session();
+  Hide(kSettingsWindow);
+  if (session.SoundAvailable) {
+    if (session.SoundEnabled) {
+      SetMusicVolume(session.MusicVolume);
+    } else {
+      StopEverySound();
+    }
+  }
+  // A previewed language is undone by building everything in the configured one again.
+  const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State"));
+  if (chosen != nullptr && Stem(chosen->file) != session.Language) {
+    LoadLanguageFile(session.Language + u".xml");
+    RebuildInterfaceNow();
+  }
+}
+
 }  // namespace
 
 void OpenSettingsWindow() {
@@ -153,23 +174,11 @@ void OpenSettingsWindow() {
   Show(kSettingsWindow);
 }
 
-void OnSettingsClosed(int64_t, const std::u16string&) {
-  ClientSession& session = Session();
-  Hide(kSettingsWindow);
-  if (session.SoundAvailable) {
-    if (session.SoundEnabled) {
-      SetMusicVolume(session.MusicVolume);
-    } else {
-      StopEverySound();
-    }
-  }
-  // A previewed language is undone by building everything in the configured one again.
-  const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State"));
-  if (chosen != nullptr && Stem(chosen->file) != session.Language) {
-    LoadLanguageFile(session.Language + u".xml");
-    RebuildInterfaceNow();
-  }
+void EndSettingsPreview() {
+  if (!IsHidden(kSettingsWindow)) UndoSettingsPreview();
 }
+
+void OnSettingsClosed(int64_t, const std::u16string&) { UndoSettingsPreview(); }
 
 void OnApply(int64_t, const std::u16string&) {
   ClientSession& session = Session();

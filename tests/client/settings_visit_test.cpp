@@ -2,7 +2,9 @@
 // the interface built at 1600 x 900: what the window shows before it is left, and what the saved file
 // and the window opened again hold afterwards. A language preview builds every window again, and a new
 // window size applied loads everything again and builds it once more (with the real resources), so
-// either could drop a choice the player made before it.
+// either could drop a choice the player made before it. And every way out of the window while it
+// holds a preview: only Apply keeps it; any other way leaves the configured language on screen and the
+// configured music playing, as the close box does.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,11 +14,15 @@
 #include "client/client_session.h"
 #include "client/client_steps.h"
 #include "client/configuration.h"
+#include "client/interface_access.h"
+#include "client/offline_game.h"
 #include "client/resources.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
 #include "game/board.h"
+#include "game/cards.h"
+#include "game/game_interface.h"
 #include "game/game_sound.h"
 #include "game/interface_numbers.h"
 #include "game/music.h"
@@ -46,16 +52,9 @@ constexpr Choices kConfigured{};
 
 enum class Choice { kGerman, kSize1280x720, kVoice40, kMusic60, kHintsOff, kSoundOff };
 
-struct Visit {
-  std::string name;
-  std::vector<Choice> choices;  // clicked in this order
-  Choices shown;                // what the window shows after them
-  bool apply;                   // left with Apply, else with the close box
-};
-
-void PrintTo(const Visit& visit, std::ostream* out) { *out << visit.name; }
-
-class SettingsVisit : public BuiltInterface, public ::testing::WithParamInterface<Visit> {
+// The settings window on the interface built at 1600 x 900, with a settings file of the fixture's
+// configuration and the menu's music playing at its volume.
+class SettingsWindow : public BuiltInterface {
  public:
   ScopedFakeShell shell;
   TemporaryFolder folder;
@@ -162,6 +161,17 @@ class SettingsVisit : public BuiltInterface, public ::testing::WithParamInterfac
   static constexpr int64_t kHeights[] = {675, 720, 768, 900, 1080};
 };
 
+struct Visit {
+  std::string name;
+  std::vector<Choice> choices;  // clicked in this order
+  Choices shown;                // what the window shows after them
+  bool apply;                   // left with Apply, else with the close box
+};
+
+void PrintTo(const Visit& visit, std::ostream* out) { *out << visit.name; }
+
+class SettingsVisit : public SettingsWindow, public ::testing::WithParamInterface<Visit> {};
+
 TEST_P(SettingsVisit, KeepsEveryChoiceOnlyWhenApplied) {
   const Visit& visit = GetParam();
   // The settings button of the main menu (260 x 300 around (210, 462)).
@@ -219,5 +229,131 @@ const Visit kVisits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Together, SettingsVisit, ::testing::ValuesIn(kVisits),
                          [](const ::testing::TestParamInfo<Visit>& info) { return info.param.name; });
+
+// ---- Ways out of the window while it previews German, the music at 60 and the hints off.
+
+constexpr Choices kPreviewed{.language = 1, .music = 60, .tips = 0};
+
+enum class SavedFile { kUntouched, kSaved };
+
+struct WayOut {
+  std::string name;
+  int x, y;           // where it is clicked (at 1600 x 900)
+  std::string fired;  // the event the click fires
+  int64_t in_view;    // the window in view afterwards
+  Choices kept;       // the language on screen, the music heard and what the window shows opened again
+  SavedFile file;     // with `kept` when saved
+  bool ends;          // the program ends: only the file is left to look at
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+// With the real tutorial, whose start hides the settings window through the card game's interface
+// and whose leaving builds every window again.
+class SettingsAndTutorial : public SettingsWindow {
+ public:
+  void SetUp() override {
+    SettingsWindow::SetUp();
+    LoadCardTables(std::string(QV_SOURCE_DIR) + "/Resources");
+    InstallClientGameInterface();
+  }
+  void TearDown() override {
+    SetGameInterface(GameInterface{});
+    SetResultShownProcedure(nullptr);
+    SettingsWindow::TearDown();
+    ClearCardTables();
+  }
+
+  // The volume of the one music track that plays; -1 when none plays, -2 when several do.
+  int MusicVolume() const {
+    int volume = -1;
+    for (int64_t track = kMusicLobby; track <= kMusicResult; ++track) {
+      const FakeSound* music = sound.Find(track);
+      if (music == nullptr || !music->playing) continue;
+      if (volume != -1) return -2;
+      volume = music->volume;
+    }
+    return volume;
+  }
+};
+
+class SettingsWayOut : public SettingsAndTutorial, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(SettingsWayOut, KeepsThePreviewOnlyWhenApplied) {
+  const WayOut& way = GetParam();
+  Frame(500);
+  ASSERT_EQ(Click(210, 507), std::vector<std::string>{"89 Click"});
+  for (Choice choice : {Choice::kMusic60, Choice::kGerman, Choice::kHintsOff}) Make(choice);
+  ExpectShown(kPreviewed, "previewed");
+  ASSERT_TRUE(MusicPlaysAt(kPreviewed.music));
+
+  Frame(500);
+  EXPECT_EQ(Click(way.x, way.y), std::vector<std::string>{way.fired});
+  EXPECT_EQ(Report(), "");
+  if (way.file == SavedFile::kSaved) {
+    ExpectSaved(way.kept);
+  } else {
+    EXPECT_EQ(ReadFileBytes(file), file_before) << "nothing is saved";
+  }
+  if (way.ends) {
+    EXPECT_EQ(Fake().end_codes, (std::vector<int>{0}));
+    return;
+  }
+  EXPECT_TRUE(Fake().end_codes.empty());
+
+  EXPECT_TRUE(Shown(way.in_view));
+  EXPECT_EQ(Shown(kSettingsWindow), way.in_view == kSettingsWindow);
+  // What is on screen and what is translated from now on (the tutorial's texts) speak one language.
+  const std::string menu = way.kept.language == 1 ? "Hauptmenü" : "Main menu";
+  EXPECT_EQ(Var(kMainMenuWindow, u"Title"), menu);
+  EXPECT_EQ(Utf16ToUtf8(Tr(u"main menu")), menu);
+  if (way.in_view == kTutorialWindow) {
+    EXPECT_EQ(Var(kTutorialWindow, u"Title"), way.kept.language == 1 ? "Einführung" : "Tutorial");
+  }
+  EXPECT_EQ(MusicVolume(), SoundServiceVolume(float(way.kept.music) / 100.0f));
+
+  // The icon opens the window in the tutorial too, where the menu's button is hidden.
+  if (way.in_view != kSettingsWindow) HandleControlEvent(kSettingsIcon, u"Click");
+  ExpectShown(way.kept, "opened again");
+  EXPECT_EQ(MusicVolume(), SoundServiceVolume(float(way.kept.music) / 100.0f));
+}
+
+// The main menu's buttons (260 x 300 around (210, 462)) stay clickable beside the window; the close
+// box is at the window's top right corner, Apply at its foot, the icon in the top strip.
+const WayOut kWaysOut[] = {
+    {"CloseBox", 1035, 207, "46 Close", kMainMenuWindow, kConfigured, SavedFile::kUntouched, false},
+    {"Apply", 800, 667, "47 Click", kMainMenuWindow, kPreviewed, SavedFile::kSaved, false},
+    {"Tutorial", 210, 357, "87 Click", kTutorialWindow, kConfigured, SavedFile::kUntouched, false},
+    {"OnlineMatch", 210, 457, "88 Click", kOnlineWindow, kConfigured, SavedFile::kUntouched, false},
+    {"SettingsAgain", 210, 507, "89 Click", kSettingsWindow, kConfigured, SavedFile::kUntouched, false},
+    {"SettingsIcon", 1512, 12, "93 Click", kSettingsWindow, kConfigured, SavedFile::kUntouched, false},
+    {"Quit", 210, 557, "91 Click", kMainMenuWindow, kConfigured, SavedFile::kSaved, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WithAPreview, SettingsWayOut, ::testing::ValuesIn(kWaysOut),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return info.param.name; });
+
+// The tutorial's leaving builds every window again, which hides the settings window opened by the icon
+// but chooses the music by the configuration only where sound is on: music that the sound switch's
+// preview started while sound is configured off would play on.
+TEST_F(SettingsAndTutorial, LeavingTheTutorialStopsTheMusicASoundPreviewStarted) {
+  Session().SoundEnabled = 0;
+  sound.StopSound(kMusicLobby);
+  HandleControlEvent(kTutorialButton, u"Click");
+  ASSERT_TRUE(Shown(kTutorialWindow));
+  Frame(500);
+  ASSERT_EQ(Click(1512, 12), std::vector<std::string>{"93 Click"});
+  Make(Choice::kSoundOff);  // the switch, on now
+  ASSERT_EQ(Var(kSoundSwitch, u"State"), "1");
+  ASSERT_EQ(MusicVolume(), SoundServiceVolume(0.25f)) << "the preview plays the match's music";
+
+  HandleControlEvent(kTutorialLeaveButton, u"Click");
+  EXPECT_TRUE(Shown(kMainMenuWindow));
+  EXPECT_FALSE(Shown(kSettingsWindow));
+  EXPECT_EQ(MusicVolume(), -1) << "sound is configured off";
+  HandleControlEvent(kSettingsButton, u"Click");
+  EXPECT_EQ(Var(kSoundSwitch, u"State"), "0");
+  EXPECT_EQ(Report(), "");
+}
 
 }  // namespace
