@@ -2,8 +2,9 @@
 // main menu after the logo's two seconds with its buttons where the design puts them, and a close
 // request that saves and ends with 0; the settings clicked through: German chosen in the language list
 // changes the menu's texts at once, and another window size applied reopens the window at that size
-// with the menu built for it. And in this process: setting up the display again at another size
-// reopens the window at that size and builds the interface for it.
+// with the menu built for it; German chosen and left by the menu's online match button is undone. And
+// in this process: setting up the display again at another size reopens the window at that size and
+// builds the interface for it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -302,6 +303,71 @@ TEST(MainMenuProgram, SettingsChangeTheLanguageAndTheWindowSizeAndAreSavedOnClos
   const std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
   EXPECT_NE(saved.find("Language = German\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Width = 1280\r\nHeight = 720\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(SanitizerReport(errors), "");
+}
+
+// The main menu stays clickable beside the settings window: leaving the window by the menu's online
+// match button after German was chosen (not applied) puts the menu back into English, shows the online
+// window and saves English on close. Places as above; the online window (560 x 280 around (880,
+// 462)) lies clear of the menu.
+TEST(MainMenuProgram, OnlineMatchUndoesALanguageChosenButNotApplied) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
+  const std::string data_folder = folder.path() + "/Halvenmark/Quorvel/";
+  WriteFileBytes(data_folder + "Configuration.ini",
+                 "\xEF\xBB\xBF\r\n[General]\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n"
+                 "[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
+  const std::string errors = folder.path() + "/stderr.txt";
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid());
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const Frame frame = CaptureInterface(window);
+        return frame.width == 1600 && frame.Bright(110, 549, 310, 566) > 25;
+      },
+      kHangLimit))
+      << ReadFileBytes(errors);
+  const auto quit_width = [&] { return CaptionWidthNow(window, 110, 549, 310, 566); };
+  const int quit_english = quit_width();
+  ASSERT_GT(quit_english, 10);
+  const auto title_now = [&] { return BrightNow(window, 740, 198, 860, 216, 190); };
+  const int title_closed = title_now();
+  ASSERT_GE(title_closed, 0);
+  const auto settings_open = [&] { return title_now() > title_closed + 25; };
+  ASSERT_TRUE(Retried([&] {
+    ClickInWindow(window, 210, 507);
+    return Eventually(settings_open, 5s);
+  })) << "the settings window";
+
+  const int rows_closed = BrightNow(window, 724, 328, 916, 346);
+  ASSERT_GE(rows_closed, 0);
+  const auto rows_open = [&] { return BrightNow(window, 724, 328, 916, 346) > rows_closed + 20; };
+  ASSERT_TRUE(Retried([&] {
+    if (!rows_open()) ClickInWindow(window, 820, 277);
+    if (!Eventually(rows_open, 5s)) return false;
+    ClickInWindow(window, 800, 336);
+    return Eventually([&] { return quit_width() > quit_english + 20; }, 5s);
+  })) << "the menu's texts in German";
+
+  // The online window's title, in the band above its top (y 322), appears with the English menu.
+  const int online_title_closed = BrightNow(window, 820, 298, 940, 316, 190);
+  ASSERT_GE(online_title_closed, 0);
+  ASSERT_TRUE(Retried([&] {
+    ClickInWindow(window, 210, 457);
+    return Eventually([&] { return quit_width() == quit_english; }, 5s);
+  })) << "the menu's texts in English again";
+  EXPECT_TRUE(Eventually([&] { return BrightNow(window, 820, 298, 940, 316, 190) > online_title_closed + 25; }))
+      << "the online window";
+  EXPECT_TRUE(Eventually([&] { return Within(title_now(), 0, title_closed + 5); })) << "the settings window closed";
+
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
+  const std::string saved = ReadFileBytes(data_folder + "Configuration.ini");
+  EXPECT_NE(saved.find("Language = English\r\n"), std::string::npos) << saved;
   EXPECT_EQ(SanitizerReport(errors), "");
 }
 
