@@ -12,10 +12,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/client/client_test_support.h"
@@ -42,6 +42,19 @@ int BrightIn(const std::string& window, int x0, int y0, int x1, int y1) {
       count += rgb[k] >= 200 && rgb[k + 1] >= 200 && rgb[k + 2] >= 200 ? 1 : 0;
     }
   return count;
+}
+
+// The rectangle's pixels as RGB rows; empty while the window cannot be read.
+Bytes PixelsIn(const std::string& window, int x0, int y0, int x1, int y1) {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  if (!CaptureWindow(std::stoul(window), rgb, width, height) || width < x1 || height < y1) return {};
+  Bytes part;
+  for (int y = y0; y < y1; ++y) {
+    const auto row = rgb.begin() + (static_cast<ptrdiff_t>(y) * width + x0) * 3;
+    part.insert(part.end(), row, row + static_cast<ptrdiff_t>(x1 - x0) * 3);
+  }
+  return part;
 }
 
 class Walk {
@@ -106,8 +119,18 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 
   // The lobby: the players' list (its rows in 360 x 515 from (1200, 85)) and the matches' list (from
   // (40, 140)) fill from the server's updates.
+  // Their baseline is taken once the lobby has come: the create button's caption (160 x 30 around
+  // (120, 105)) light, and both lists' rows the same in two looks in a row.
   server.Send(sm::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
-  std::this_thread::sleep_for(500ms);
+  Bytes lists_before;
+  ASSERT_TRUE(Eventually([&] {
+    Bytes lists = PixelsIn(window, 1200, 111, 1560, 200);
+    const Bytes matches = PixelsIn(window, 40, 166, 1140, 240);
+    lists.insert(lists.end(), matches.begin(), matches.end());
+    const bool settled = !lists.empty() && lists == lists_before && BrightIn(window, 60, 95, 180, 115) > 25;
+    lists_before = std::move(lists);
+    return settled;
+  })) << "no lobby; " << ReadFileBytes(errors);
   const int players_before = BrightIn(window, 1200, 111, 1560, 200);
   const int matches_before = BrightIn(window, 40, 166, 1140, 240);
   server.Send(sm::PlayerUpdate({{0x61, 7, "Bea", 0, 0, 200, 900}, {0x61, 8, "Carl", 0, 0, 1200, 70000}}));

@@ -8,7 +8,8 @@
 //
 // Nothing waits a fixed time for the program: every page is recognised by its headline changing on the
 // screen, and a move is tried again until it took (a release before the card may be played, or a click
-// on a window still sliding in, does nothing). A move never taken fails the walk at its page.
+// on a window still sliding in, does nothing); the next button only when the program's own screenshot
+// after the click still shows the page. A move never taken fails the walk at its page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,26 +153,51 @@ const Page kCourse[] = {
 
 class TutorialWalk {
  public:
-  TutorialWalk(std::string window, int width, int height)
-      : window_(std::move(window)), width_(width), height_(height) {}
+  // `folder`: the program's data folder, where F12 writes its screenshots.
+  TutorialWalk(std::string window, std::string folder, int width, int height)
+      : window_(std::move(window)), folder_(std::move(folder)), width_(width), height_(height) {}
 
   Shot Now() const {
     Shot shot;
     Eventually([&] { return shot.Take(window_); });
     return shot;
   }
-  // The headline once it stays the same over two looks.
-  std::vector<uint8_t> SettledHeadline() const {
-    std::vector<uint8_t> last = Now().Cut(kHeadline);
-    for (auto end = Clock::now() + 10s; Clock::now() < end;) {
-      std::this_thread::sleep_for(150ms);
-      std::vector<uint8_t> now = Now().Cut(kHeadline);
-      if (Differing(now, last) == 0) return now;
+  bool HeadlineShown() const { return Now().Bright(kHeadline) > 100; }
+
+  // The program's own screenshot of a frame it drew after taking every event the window got before the
+  // call; false when none came before only a hang would still wait. Events are taken in order, so the
+  // picture of an F12 pressed now is written once every earlier event is taken; it shows the frame last
+  // drawn then, and the program draws a frame after every pass over its events. So the picture of a
+  // second F12, pressed only once the first's is written whole, shows a frame drawn after the first was
+  // taken: the program ends its pass as soon as it finds no further event after writing, while the test
+  // still reads the picture and starts xdotool. A picture is matched to its press by count: one of an
+  // earlier press can still be on its way.
+  bool Screenshot(Shot& shot) {
+    for (int press = 0; press < 2; ++press) {
+      if (!Retried([&] { return PressF12(); })) return false;
+      ++pressed_;
+      if (!Eventually([&] { return Pictures().size() >= pressed_ && Newest(shot); })) return false;
+    }
+    return true;
+  }
+
+  // The headline once two of the program's screenshots in a row show it the same (the tutorial window
+  // slides in); false when it still moved when only a hang would still wait.
+  bool SettledHeadline(std::vector<uint8_t>& headline) {
+    Shot shot;
+    if (!Screenshot(shot)) return false;
+    std::vector<uint8_t> last = shot.Cut(kHeadline);
+    for (auto end = Clock::now() + kHangLimit; Clock::now() < end;) {
+      if (!Screenshot(shot)) return false;
+      std::vector<uint8_t> now = shot.Cut(kHeadline);
+      if (!now.empty() && Differing(now, last) == 0) {
+        headline = std::move(now);
+        return true;
+      }
       last = std::move(now);
     }
-    return last;
+    return false;
   }
-  bool HeadlineShown() const { return Now().Bright(kHeadline) > 100; }
 
   // Whether the main menu shows, the logo gone (the loading screen is light grey from corner to
   // corner): the tutorial button's caption light on the dark design.
@@ -190,20 +216,28 @@ class TutorialWalk {
 
   // Makes the page's move until the headline changes; false when only a hang would still try.
   bool Leave(const Page& page) {
-    const std::vector<uint8_t> before = SettledHeadline();
-    const auto changed = [&] { return Differing(Now().Cut(kHeadline), before) > 40; };
+    std::vector<uint8_t> before;
+    if (!SettledHeadline(before)) return false;
+    // The window shows the program's frames as they come: the settled headline there is looked at
+    // against the window's later pictures, the screenshot's against the program's later screenshots.
+    const std::vector<uint8_t> shown = Now().Cut(kHeadline);
+    const auto changed = [&] { return Differing(Now().Cut(kHeadline), shown) > 40; };
     for (auto end = Clock::now() + kHangLimit; Clock::now() < end;) {
       // A move on a card or a window that is not there yet does nothing, and once taken it cannot be
       // taken twice (the next page marks another card, and the window has gone), so it is simply
-      // tried again. The next button is disabled until the page's steps have run; a click it took
-      // turns the page at once, and it is never repeated before a long look (twice would skip a page).
-      std::chrono::milliseconds look = 1500ms;
+      // tried again.
       switch (page.move) {
-        case Move::kNext:
-          if (!Eventually([&] { return Now().Bright(kNextCaption) > 60; }, 5s)) continue;
+        case Move::kNext: {
+          // The next button is disabled until the page's steps have run, and a click it took turns the
+          // page at once: a second click would turn the next page too. So it is clicked again only
+          // when a frame the program drew after taking the click still shows the page.
+          if (!Eventually([&] { return Now().Bright(kNextCaption) > 60; })) return false;
           Click(kNextButton.x, kNextButton.y);
-          look = 30s;
-          break;
+          Shot after;
+          if (!Screenshot(after)) return false;
+          if (Differing(after.Cut(kHeadline), before) > 40) return Eventually(changed);
+          continue;
+        }
         case Move::kCard:
         case Move::kSmash: {
           const Point card = HandCard(page.index, page.count, width_, height_);
@@ -216,7 +250,7 @@ class TutorialWalk {
         case Move::kAttack: Click(kAttackButton.x, kAttackButton.y); break;
         case Move::kVictory: Click(kVictoryButton.x, kVictoryButton.y); break;
       }
-      if (Eventually(changed, look)) return true;
+      if (Eventually(changed, 1500ms)) return true;
     }
     return false;
   }
@@ -233,34 +267,50 @@ class TutorialWalk {
  private:
   void Click(int x, int y) const { ClickInWindow(window_, x, y); }
 
-  std::string window_;
-  int width_, height_;
-};
+  // Presses F12 on the window and says whether xdotool delivered it: a command that failed or was cut
+  // short may or may not have pressed the key.
+  bool PressF12() const {
+    return Shell("timeout 120 xdotool windowraise " + window_ + " windowfocus --sync " + window_ +
+                 " key F12 && echo pressed") == "pressed\n";
+  }
 
-// The program's F12 screenshot, decoded; false when none was written before only a hang would still wait.
-// The key is pressed again while none is there (a key the window did not get is lost).
-bool TakeScreenshot(const std::string& window, const std::string& folder, Shot& shot) {
-  for (auto hung = Clock::now() + kHangLimit; Clock::now() < hung;) {
-    Shell("timeout 10 xdotool windowraise " + window + " windowfocus --sync " + window + " key F12");
-    for (auto end = Clock::now() + 4s; Clock::now() < end;) {
-      std::this_thread::sleep_for(100ms);
-      std::error_code absent;  // the folder comes with the first screenshot
-      for (const auto& entry : std::filesystem::directory_iterator(folder, absent)) {
-        if (entry.path().extension() != ".png") continue;
-        const std::string bytes = ReadFileBytes(entry.path().string());
-        DecodedPicture picture;
-        if (!DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture)) continue;
-        shot.width = picture.width;
-        shot.height = picture.height;
-        shot.rgb.clear();
-        for (size_t k = 0; k + 3 < picture.rgba.size(); k += 4)
-          shot.rgb.insert(shot.rgb.end(), {picture.rgba[k], picture.rgba[k + 1], picture.rgba[k + 2]});
-        return true;
+  std::vector<std::filesystem::path> Pictures() const {
+    std::vector<std::filesystem::path> found;
+    std::error_code absent;  // the folder comes with the first screenshot
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, absent))
+      if (entry.path().extension() == ".png") found.push_back(entry.path());
+    return found;
+  }
+
+  // The picture written last, decoded; false while it is not written whole.
+  bool Newest(Shot& shot) const {
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newest_time{};
+    for (const std::filesystem::path& path : Pictures()) {
+      std::error_code error;
+      const auto time = std::filesystem::last_write_time(path, error);
+      if (!error && (newest.empty() || time > newest_time)) {
+        newest = path;
+        newest_time = time;
       }
     }
+    if (newest.empty()) return false;
+    const std::string bytes = ReadFileBytes(newest.string());
+    DecodedPicture picture;
+    if (!DecodePicture({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, picture)) return false;
+    shot.width = picture.width;
+    shot.height = picture.height;
+    shot.rgb.clear();
+    for (size_t k = 0; k + 3 < picture.rgba.size(); k += 4)
+      shot.rgb.insert(shot.rgb.end(), {picture.rgba[k], picture.rgba[k + 1], picture.rgba[k + 2]});
+    return true;
   }
-  return false;
-}
+
+  std::string window_;
+  std::string folder_;
+  int width_, height_;
+  size_t pressed_ = 0;  // the F12 presses xdotool delivered
+};
 
 TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
@@ -276,7 +326,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   const auto geometry = WindowGeometry(window);
   ASSERT_EQ(geometry.at("WIDTH"), 1600);
   ASSERT_EQ(geometry.at("HEIGHT"), 900);
-  TutorialWalk walk(window, 1600, 900);
+  TutorialWalk walk(window, data_folder, 1600, 900);
 
   // The main menu once the logo has gone: its tutorial button opens the tutorial's first page.
   ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); })) << "no main menu; " << ReadFileBytes(errors);
@@ -295,7 +345,7 @@ TEST(TutorialProgram, PlayedThroughByThePointerToTheResult) {
   if (!result_shown) walk.SaveScreen("tutorial_walk_failure.png");
   ASSERT_TRUE(result_shown) << "no result title";
   Shot shot;
-  ASSERT_TRUE(TakeScreenshot(window, data_folder, shot));
+  ASSERT_TRUE(walk.Screenshot(shot));
   ASSERT_EQ(shot.width, 1600);
   ASSERT_EQ(shot.height, 900);
   EXPECT_GT(shot.Colours({0, 0, 1600, 900}), 100u) << "a uniform screenshot";
@@ -325,7 +375,7 @@ TEST(TutorialProgram, CardsSoundOverTheMusic) {
   ASSERT_GT(program.pid(), 0);
   const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
-  TutorialWalk walk(window, 1600, 900);
+  TutorialWalk walk(window, surroundings.folder.path() + "/Halvenmark/Quorvel/", 1600, 900);
   ASSERT_TRUE(Eventually([&] { return walk.MainMenuShown(); })) << "no main menu; " << ReadFileBytes(errors);
 
   // Two seconds of the menu's music alone, in 50 ms windows.

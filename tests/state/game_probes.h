@@ -1,5 +1,5 @@
-// Probes of the card game: the game's interface table, the match, the card instances and tables; with
-// the probes below them.
+// Probes of the card game: the game's interface table, the match, both players' profiles, the card
+// instances and tables; with the probes below them.
 #pragma once
 
 void AddGameStateProbes();
