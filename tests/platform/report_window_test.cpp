@@ -35,6 +35,29 @@ TEST(ReportViewTest, TextWrapsWithinTheWindowAndKeepsLineBreaks) {
   EXPECT_GE(chars, 27u + 40 * 6 + 200);
 }
 
+// A report from anywhere may be of any length: what is laid out stops where nobody reads on, with a
+// mark, and still wraps within the window.
+TEST(ReportViewTest, AHugeTextIsLaidOutOnlyAsFarAsAnyoneReadsWithAMark) {
+  ReportView view;
+  ASSERT_TRUE(view.HasFont()) << "fonts-dejavu-core provides the report's font";
+  for (const std::u16string& text : {u"Zahl X = " + std::u16string(10000000, u'1'),
+                                     std::u16string(3000000, u'\n') + u"end",
+                                     std::u16string(2000000, u'\u200B')}) {
+    view.SetText(text);
+    const auto& lines = view.Lines();
+    ASSERT_FALSE(lines.empty());
+    size_t chars = 0;
+    for (const auto& line : lines) {
+      chars += line.size();
+      ASSERT_LE(view.Measure(line), kReportWidth - 18);
+    }
+    EXPECT_LE(chars, kLongestReport + 1);
+    EXPECT_LE(lines.size(), kLongestReport + 1);
+    ASSERT_FALSE(lines.back().empty());
+    EXPECT_EQ(lines.back().back(), U'\u2026');
+  }
+}
+
 TEST(ReportViewTest, ScrollingStaysWithinTheText) {
   ReportView view;
   std::u16string text;
