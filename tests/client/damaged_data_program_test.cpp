@@ -66,9 +66,8 @@ class ProgramBesideData {
 };
 
 // The report window of `pid` with its text drawn dark on white, or "" when none shows it before only a
-// hang would still wait. The window is searched anew on each try: the one found first may still be replaced by the
-// window that draws (the video layer can recreate a window to give it a surface), and a test that
-// keeps the first one would capture or close a window that is gone.
+// hang would still wait. The window is searched anew on each try, so that a capture taken before the
+// text was drawn is only tried again.
 std::string ShownReport(pid_t pid) {
   std::string shown;
   Eventually(

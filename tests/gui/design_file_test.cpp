@@ -146,7 +146,10 @@ TEST_F(DesignFile, LongTextsQuotedFromTheFileAreCutInTheReport) {
     report.reports.clear();
     EXPECT_EQ(LoadText(c.xml), 0);
     ASSERT_EQ(report.reports.size(), 1u);
-    EXPECT_EQ(A(report.reports[0].text), c.message);
+    const std::string shown = A(report.reports[0].text);
+    // Quoted whole, the text would fill the failure's output with a million characters.
+    ASSERT_LT(shown.size(), 1000u) << shown.substr(0, 200);
+    EXPECT_EQ(shown, c.message);
     FreeDesign();
   }
 }
