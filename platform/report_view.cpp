@@ -74,7 +74,8 @@ void ReportView::SetText(std::u16string_view text) {
   lines_.clear();
   top_ = 0;
   std::u32string all = CodePoints(text);
-  // Nobody reads that far in a window of 300 pixels, and what is laid out is drawn in every frame.
+  // Nobody reads that far in a window of 300 pixels. The cut also bounds a line that never reaches the
+  // edge (characters without width), which is drawn whole.
   if (all.size() > kLongestReport) {
     all.resize(kLongestReport);
     all += U'\u2026';
@@ -88,7 +89,7 @@ void ReportView::SetText(std::u16string_view text) {
     std::erase(paragraph, U'\r');
     std::replace(paragraph.begin(), paragraph.end(), U'\t', U' ');
     // Greedy wrapping at blanks; a word wider than the line is broken where it reaches the edge. The
-    // line's width is kept as it grows, so that a long word costs its length, not its length squared.
+    // line's width is kept as it grows instead of measuring the whole line again for every character.
     std::u32string line;
     long width = 0;
     const long blank = Advance(U' ');
