@@ -1,6 +1,7 @@
 // The design error report's window call and its German messages.
 #include "gui/design_report.h"
 
+#include "platform/core/short_quote.h"
 #include "platform/fatal_report.h"
 
 namespace {
@@ -21,9 +22,29 @@ std::u16string_view KindWord(ResourceKind kind) {
   return u"Datei";
 }
 
+// A node path with each element name in it cut like any other quote: the names come from the file,
+// the slashes and positions are the report's own.
+std::u16string QuotedPath(std::u16string_view node_path) {
+  std::u16string out;
+  size_t start = 0;
+  while (start < node_path.size()) {
+    size_t end = node_path.find(u'/', start);
+    if (end == std::u16string_view::npos) end = node_path.size();
+    std::u16string_view part = node_path.substr(start, end - start);
+    // No element name holds a bracket: one starts the position that follows the name.
+    size_t bracket = part.find(u'[');
+    if (bracket == std::u16string_view::npos) bracket = part.size();
+    out += ShortQuote(part.substr(0, bracket));
+    out += part.substr(bracket);
+    if (end < node_path.size()) out += u'/';
+    start = end + 1;
+  }
+  return out;
+}
+
 // The head every report of a graphic's field shares: the field's path, then the picture it cuts from.
 std::u16string GraphicFieldHead(std::u16string_view node_path, std::u16string_view field, std::u16string_view file) {
-  return u"Pfad: " + std::u16string(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
+  return u"Pfad: " + QuotedPath(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
          ReportFileName(file) + u"': ";
 }
 
@@ -33,7 +54,7 @@ void ShowFatalReport(std::u16string_view text) { CurrentFatalReportWindow().Show
 
 std::u16string ReportFileName(std::u16string_view path) {
   size_t cut = path.find_last_of(u"/\\");
-  return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+  return ShortQuote(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
 }
 
 std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path) {
@@ -49,7 +70,7 @@ std::u16string DesignXmlSyntaxMessage(std::u16string_view design_path, int64_t l
 
 std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
                                         std::u16string_view file) {
-  return u"Pfad: " + std::u16string(node_path) + u".File\n" + std::u16string(KindWord(kind)) + u" '" +
+  return u"Pfad: " + QuotedPath(node_path) + u".File\n" + std::u16string(KindWord(kind)) + u" '" +
          ReportFileName(file) + u"' konnte nicht geladen werden!";
 }
 
@@ -74,7 +95,7 @@ std::u16string BordersBeyondRegionMessage(std::u16string_view node_path, std::u1
 
 std::u16string NumberBeyondFieldMessage(std::u16string_view node_path, std::u16string_view field,
                                         std::u16string_view file, std::u16string_view text) {
-  return GraphicFieldHead(node_path, field, file) + u"Zahl " + std::u16string(field) + u" = " + std::u16string(text) +
+  return GraphicFieldHead(node_path, field, file) + u"Zahl " + std::u16string(field) + u" = " + ShortQuote(text) +
          u" passt nicht in 64 Bit!";
 }
 
@@ -99,14 +120,14 @@ std::u16string RegionBeyondPictureMessage(std::u16string_view node_path, Picture
 
 std::u16string ScriptErrorMessage(std::u16string_view node_path, std::u16string_view attribute,
                                   std::u16string_view error_text) {
-  return u"!Scriptfehler!\nPfad: " + std::u16string(node_path) + u"." + std::u16string(attribute) +
+  return u"!Scriptfehler!\nPfad: " + QuotedPath(node_path) + u"." + std::u16string(attribute) +
          u"\nFehler: " + std::u16string(error_text);
 }
 
 std::u16string DuplicateDesignNameMessage(std::u16string_view name) {
-  return u"Design-Name '" + std::u16string(name) + u"' wurde bereits definiert!";
+  return u"Design-Name '" + ShortQuote(name) + u"' wurde bereits definiert!";
 }
 
 std::u16string UnknownEventTypeMessage(std::u16string_view type_text, std::u16string_view node_path) {
-  return u"Unbekannter Ereignistyp: '" + std::u16string(type_text) + u"' in " + std::u16string(node_path);
+  return u"Unbekannter Ereignistyp: '" + ShortQuote(type_text) + u"' in " + QuotedPath(node_path);
 }

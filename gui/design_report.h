@@ -12,7 +12,9 @@ inline constexpr std::u16string_view kReportTitle = u"GraphicalUserInterface - R
 // test has installed a recording report window, so callers still return their failure value after it.
 void ShowFatalReport(std::u16string_view text);
 
-// The part of a file text or path after its last "/" or "\".
+// The part of a file text or path after its last "/" or "\", cut as every text a report quotes from a
+// file is (ShortQuote). Every message below cuts the values it quotes from the file alike, element names
+// in node paths included; its own words stay whole.
 std::u16string ReportFileName(std::u16string_view path);
 
 std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path);

@@ -55,11 +55,18 @@ ReportView::~ReportView() {
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+long ReportView::Advance(char32_t c) const {
+  auto known = advances_.find(c);
+  if (known != advances_.end()) return known->second;
+  long advance = 0;
+  if (face_ && FT_Load_Char(Face(face_), c, FT_LOAD_DEFAULT) == 0) advance = Face(face_)->glyph->advance.x;
+  advances_.emplace(c, advance);
+  return advance;
+}
+
 int ReportView::Measure(std::u32string_view line) const {
-  if (!face_) return 0;
   long width = 0;
-  for (char32_t c : line)
-    if (FT_Load_Char(Face(face_), c, FT_LOAD_DEFAULT) == 0) width += Face(face_)->glyph->advance.x;
+  for (char32_t c : line) width += Advance(c);
   return int(width >> 6);
 }
 
@@ -67,6 +74,13 @@ void ReportView::SetText(std::u16string_view text) {
   lines_.clear();
   top_ = 0;
   std::u32string all = CodePoints(text);
+  // Nobody reads that far in a window of 300 pixels. The cut also bounds a line that never reaches the
+  // edge (characters without width), which is drawn whole.
+  if (all.size() > kLongestReport) {
+    all.resize(kLongestReport);
+    all += U'\u2026';
+  }
+  const auto fits = [](long width) { return (width >> 6) <= kTextWidth; };
   size_t start = 0;
   while (start <= all.size()) {
     size_t end = all.find(U'\n', start);
@@ -74,30 +88,41 @@ void ReportView::SetText(std::u16string_view text) {
     std::u32string paragraph = all.substr(start, end - start);
     std::erase(paragraph, U'\r');
     std::replace(paragraph.begin(), paragraph.end(), U'\t', U' ');
-    // Greedy wrapping at blanks; a word wider than the line is broken where it reaches the edge.
+    // Greedy wrapping at blanks; a word wider than the line is broken where it reaches the edge. The
+    // line's width is kept as it grows instead of measuring the whole line again for every character.
     std::u32string line;
+    long width = 0;
+    const long blank = Advance(U' ');
     size_t i = 0;
     bool emitted = false;
     while (i < paragraph.size()) {
       size_t word_end = paragraph.find(U' ', i);
       if (word_end == std::u32string::npos) word_end = paragraph.size();
-      std::u32string word = paragraph.substr(i, word_end - i);
-      std::u32string candidate = line.empty() ? word : line + U' ' + word;
-      if (Measure(candidate) <= kTextWidth) {
-        line = candidate;
+      std::u32string_view word(paragraph.data() + i, word_end - i);
+      long word_width = 0;
+      for (char32_t c : word) word_width += Advance(c);
+      long joined = line.empty() ? word_width : width + blank + word_width;
+      if (fits(joined)) {
+        if (!line.empty()) line += U' ';
+        line += word;
+        width = joined;
       } else {
         if (!line.empty()) {
           lines_.push_back(line);
           emitted = true;
         }
         line.clear();
+        width = 0;
         for (char32_t c : word) {
-          if (!line.empty() && Measure(line + c) > kTextWidth) {
+          long advance = Advance(c);
+          if (!line.empty() && !fits(width + advance)) {
             lines_.push_back(line);
             emitted = true;
             line.clear();
+            width = 0;
           }
           line += c;
+          width += advance;
         }
       }
       i = word_end + 1;

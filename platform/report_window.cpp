@@ -40,13 +40,21 @@ struct SdlReportWindow : FatalReportWindow {
       x = mx + (mw - kReportWidth) / 2;
       y = my + (mh - kReportHeight) / 2;
     }
+    // Made hidden and shown only when drawn: the first surface of a window can make the video layer
+    // recreate it (an accelerated window surface needs a window of its renderer's kind), and a close
+    // request sent to the window mapped before would reach a window that is gone. A few lines of text
+    // need no renderer: the plain surface keeps the window as it was made wherever the choice is
+    // still open.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(Utf16ToUtf8(title).c_str(), x, y, kReportWidth, kReportHeight,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_UTILITY);
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_UTILITY);
     if (!window) ReportToStandardError(title, text);
     ReportView view;
     // Without a font the window would stay blank: the text goes to standard error as well.
     if (!view.HasFont()) std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str());
     view.SetText(text);
+    SDL_GetWindowSurface(window);
+    SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     Show(window, view);
     uint32_t id = SDL_GetWindowID(window);

@@ -3,6 +3,7 @@
 // no evaluation can reach a missing handler.
 #include "script/checker.h"
 
+#include "platform/core/short_quote.h"
 #include "script/convert.h"
 #include "script/function_registry.h"
 #include "script/leaf_handlers.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::u16string Quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+std::u16string Quoted(std::u16string_view text) { return u"\"" + ShortQuote(text) + u"\""; }
 
 bool Fail(CompileContext& context, std::u16string message) {
   context.error = u"Semantischer Fehler: " + std::move(message);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/short_quote.h"
 #include "script/number_text.h"
 
 namespace {
@@ -30,7 +31,7 @@ int64_t OperatorPrecedence(std::u16string_view text) {
   return 0;
 }
 
-std::u16string Quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+std::u16string Quoted(std::u16string_view text) { return u"\"" + ShortQuote(text) + u"\""; }
 
 bool Fail(CompileContext& context, std::u16string message) {
   context.error = u"Syntaktischer Fehler: " + std::move(message);
@@ -104,7 +105,7 @@ bool ParseScript(CompileContext& context) {
             t->precedence += 10;
           }
         } else if (!sequence && expect_operand) {
-          return Fail(context, u"Es wird ein Parameter zum Operator '" + t->text + u"' erwartet.");
+          return Fail(context, u"Es wird ein Parameter zum Operator '" + ShortQuote(t->text) + u"' erwartet.");
         }
         if (!ReduceOperators(context, t->precedence + (sequence ? 1 : 0))) return false;
         if (sequence && !context.operators.empty() && context.operators.back()->text == u";" &&

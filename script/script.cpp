@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/registry.h"
+#include "platform/core/short_quote.h"
 #include "script/checker.h"
 #include "script/evaluate.h"
 #include "script/flatten.h"
@@ -93,7 +94,7 @@ VariableSlot* DeclareVariable(Script* scope, std::u16string_view name, ValueType
       // A name set by text before its declaration takes the declared type; its text becomes the value.
       entry.type = type;
     } else if (type != ValueType::None && type != entry.type) {
-      ErrorText() = u"Die Variable \"" + key + u"\" wurde bereits mit einem anderen Typen " + ValueTypeLabel(entry.type) +
+      ErrorText() = u"Die Variable \"" + ShortQuote(key) + u"\" wurde bereits mit einem anderen Typen " + ValueTypeLabel(entry.type) +
                     u" definiert.";
       return nullptr;
     }

@@ -1,6 +1,7 @@
 // Variables by name in one scope, slot accessors, and the two quoting procedures for literals.
 #include "script/variables.h"
 
+#include "platform/core/short_quote.h"
 #include "script/number_text.h"
 #include "script/runtime.h"
 
@@ -31,7 +32,7 @@ VariableSlot* FindVariableSlot(Script* scope, std::u16string_view name, ValueTyp
   const VariableEntry& entry = it->second;
   if (type != ValueType::None && type != entry.type) {
     if (entry.type != ValueType::None)
-      SetScriptErrorText(u"Die Variable \"" + std::u16string(name) + u"\" wurde mit einem anderen Typen " +
+      SetScriptErrorText(u"Die Variable \"" + ShortQuote(name) + u"\" wurde mit einem anderen Typen " +
                          ValueTypeLabel(entry.type) + u" definiert.");
     return nullptr;
   }

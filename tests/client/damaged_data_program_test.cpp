@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,9 +66,8 @@ class ProgramBesideData {
 };
 
 // The report window of `pid` with its text drawn dark on white, or "" when none shows it before only a
-// hang would still wait. The window is searched anew on each try: the one found first may still be replaced by the
-// window that draws (the video layer can recreate a window to give it a surface), and a test that
-// keeps the first one would capture or close a window that is gone.
+// hang would still wait. The window is searched anew on each try, so that a capture taken before the
+// text was drawn is only tried again.
 std::string ShownReport(pid_t pid) {
   std::string shown;
   Eventually(
@@ -253,6 +253,65 @@ TEST(DamagedDataProgram, WhatIsNotAReadableFileInPlaceOfARequiredOneEndsInTheRep
     ASSERT_GT(program.pid(), 0);
     ExpectTheReportAndAnErrorAtItsClose(program, surroundings);
     EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
+  }
+}
+
+// The report window of `pid` once it is mapped, "" when none is before only a hang would still wait:
+// a close request may come at any moment after that, also before anything is drawn in it.
+std::string MappedReport(pid_t pid) {
+  std::string window;
+  Eventually([&] {
+    window = Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                   " --name '^GraphicalUserInterface - Report$' 2>/dev/null | head -n 1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    return !window.empty();
+  });
+  return window;
+}
+
+// A design that quotes a text of millions of characters into its report: the report window answers
+// the first close request, or SIGTERM, sent as soon as it is mapped. Laying out the whole text took
+// longer than a test waits for a hang, and the window first mapped was replaced by another that the
+// request did not reach.
+TEST(DamagedDataProgram, AReportQuotingAHugeTextEndsAtOneCloseRequestOrSigterm) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const std::string shipped = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string design = shipped;
+    const size_t at = design.find(from);
+    if (at != std::string::npos) design.replace(at, from.size(), to);
+    return design;
+  };
+  const std::string button = "<Graphic Name=\"ButtonNormal\" File=\"Skin/Button.png\" X=\"0\"";
+  const struct {
+    const char* what;
+    std::string design;
+  } texts[] = {
+      {"a number of ten million digits",
+       changed(button, "<Graphic Name=\"ButtonNormal\" File=\"Skin/Button.png\" X=\"" + std::string(10000000, '7') + "\"")},
+      {"a file name of a million characters",
+       changed(button, "<Graphic Name=\"ButtonNormal\" File=\"Skin/" + std::string(1000000, 'b') + ".png\" X=\"0\"")},
+      {"an event type of a million characters",
+       changed("<Event Type=\"MouseEnter\"", "<Event Type=\"" + std::string(1000000, 'E') + "\"")},
+  };
+  for (const auto& text : texts) {
+    ASSERT_NE(text.design, shipped) << text.what;
+    for (const bool by_signal : {false, true}) {
+      SCOPED_TRACE(std::string(text.what) + (by_signal ? ", SIGTERM" : ", close request"));
+      const ProgramSurroundings surroundings;
+      ProgramBesideData copy({}, {{"Interface/Controls.xml", text.design}});
+      ProgramProcess program(surroundings.Errors(), copy.program());
+      ASSERT_GT(program.pid(), 0);
+      const std::string report = MappedReport(program.pid());
+      ASSERT_FALSE(report.empty()) << ReadFileBytes(surroundings.Errors());
+      if (by_signal)
+        ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+      else
+        ASSERT_TRUE(SendCloseRequest(std::stoul(report)));
+      // Ended by the report (1), not by the signal itself (-1) nor only after the hang limit.
+      EXPECT_EQ(program.WaitForExit(), 1) << ReadFileBytes(surroundings.Errors());
+      EXPECT_FALSE(fs::exists(surroundings.Configuration())) << "nothing is saved on this path";
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/control_variables.h"
 #include "gui/design_resources.h"
 #include "platform/core/paths.h"
+#include "platform/core/short_quote.h"
 #include "script/evaluate.h"
 #include "script/variables.h"
 #include "tests/gui/design_fixture.h"
@@ -106,6 +107,50 @@ TEST_F(DesignFile, EveryDesignErrorIsReportedWithItsMessageAndPath) {
     EXPECT_EQ(GraphicCount(), 0u);
     EXPECT_EQ(TypefaceCount(), 0u);
     EXPECT_EQ(ControlCount(), 0u);
+  }
+}
+
+// A damaged file can quote anything at any length into a report: each quoted text is cut to a length
+// the report window shows in a line or two, with a mark, and the message's own words stay whole.
+TEST_F(DesignFile, LongTextsQuotedFromTheFileAreCutInTheReport) {
+  const std::string mark = "\u2026";
+  const auto cut = [&](char c) { return std::string(kShortQuoteLength, c) + mark; };
+  const std::string digits(300000, '1'), file(300000, 'f'), type(300000, 'T'), name(300000, 'N');
+  struct Case {
+    const char* what;
+    std::string xml;
+    std::string message;
+  } cases[] = {
+      {"number", "<Controls><Resources><Graphic Name='A' File='panel.png' X='" + digits + "'/></Resources></Controls>",
+       "Pfad: /Controls/Resources/Graphic.X\nGrafik 'panel.png': Zahl X = " + cut('1') + " passt nicht in 64 Bit!"},
+      {"file name", "<Controls><Resources><Graphic Name='A' File='Skin/" + file + "'/></Resources></Controls>",
+       "Pfad: /Controls/Resources/Graphic.File\nGrafik '" + cut('f') + "' konnte nicht geladen werden!"},
+      {"event type",
+       "<Controls><ControlType Name='A' Parameters='X.i'><EventArea><Event Type='" + type +
+           "'/></EventArea></ControlType></Controls>",
+       "Unbekannter Ereignistyp: '" + cut('T') + "' in /Controls/ControlType/EventArea/Event"},
+      {"element name in the path",
+       "<Controls><ControlType Name='A' Parameters='X.i'><EventArea><Event Type='MouseUp'/><" + name +
+           "/></EventArea></ControlType></Controls>",
+       "Unbekannter Ereignistyp: '' in /Controls/ControlType/EventArea/" + cut('N')},
+      {"design name",
+       "<Controls><ControlType Name='A' Parameters='X.i'><Design Name='" + name + "'/><Design Name='" + name +
+           "'/></ControlType></Controls>",
+       "Design-Name '" + cut('N') + "' wurde bereits definiert!"},
+      {"name in a script", "<Controls><Resources Variables='Volume.i = " + name + "'/></Controls>",
+       "!Scriptfehler!\nPfad: /Controls/Resources.Variables\nFehler: Semantischer Fehler: Die Variable \"" + cut('N') +
+           "\" ist nicht definiert."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    report.reports.clear();
+    EXPECT_EQ(LoadText(c.xml), 0);
+    ASSERT_EQ(report.reports.size(), 1u);
+    const std::string shown = A(report.reports[0].text);
+    // Quoted whole, the text would fill the failure's output with a million characters.
+    ASSERT_LT(shown.size(), 1000u) << shown.substr(0, 200);
+    EXPECT_EQ(shown, c.message);
+    FreeDesign();
   }
 }
 

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/fatal_report.h"
 #include "platform/report_view.h"
 #include "platform/report_window.h"
+#include "platform/testing/hang_limit.h"
 #include "platform/window.h"
+#include "tests/platform/x_close_request.h"
 
 namespace {
 
@@ -33,6 +36,29 @@ TEST(ReportViewTest, TextWrapsWithinTheWindowAndKeepsLineBreaks) {
   }
   // Nothing is lost but the blanks where lines were wrapped.
   EXPECT_GE(chars, 27u + 40 * 6 + 200);
+}
+
+// A report from anywhere may be of any length: what is laid out stops where nobody reads on, with a
+// mark, and still wraps within the window.
+TEST(ReportViewTest, AHugeTextIsLaidOutOnlyAsFarAsAnyoneReadsWithAMark) {
+  ReportView view;
+  ASSERT_TRUE(view.HasFont()) << "fonts-dejavu-core provides the report's font";
+  for (const std::u16string& text : {u"Zahl X = " + std::u16string(10000000, u'1'),
+                                     std::u16string(3000000, u'\n') + u"end",
+                                     std::u16string(2000000, u'\u200B')}) {
+    view.SetText(text);
+    const auto& lines = view.Lines();
+    ASSERT_FALSE(lines.empty());
+    size_t chars = 0;
+    for (const auto& line : lines) {
+      chars += line.size();
+      ASSERT_LE(view.Measure(line), kReportWidth - 18);
+    }
+    EXPECT_LE(chars, kLongestReport + 1);
+    EXPECT_LE(lines.size(), kLongestReport + 1);
+    ASSERT_FALSE(lines.back().empty());
+    EXPECT_EQ(lines.back().back(), U'\u2026');
+  }
 }
 
 TEST(ReportViewTest, ScrollingStaysWithinTheText) {
@@ -108,6 +134,41 @@ TEST(ReportWindowTest, ShowsOverTheProgramsWindowAndClosingEndsTheProgramWithCod
         std::_Exit(0);  // never reached
       },
       ::testing::ExitedWithCode(1), "shown: 'GraphicalUserInterface - Report' 400x300 at 760,390");
+}
+
+// Closes the report window as its user would, through the X server, the first time it is mapped; once
+// only, as a user who sees it close would not ask again.
+int CloseReportWhenMapped(void* sent, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
+  SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
+  if (!window || std::string(SDL_GetWindowTitle(window)) != "GraphicalUserInterface - Report") return 0;
+  if (*static_cast<bool*>(sent)) return 0;
+  *static_cast<bool*>(sent) = true;
+  std::fprintf(stderr, "close request sent: %d\n", SendXCloseRequest(window) ? 1 : 0);
+  return 0;
+}
+
+// The window the report maps is the one it waits on: were it replaced after mapping (as the video layer
+// does to give a window an accelerated surface), a request sent to it would be lost with it.
+TEST(ReportWindowTest, OneCloseRequestAsSoonAsTheWindowIsMappedEndsTheProgram) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OpenMainWindow(640, 360, u"main");
+        OpenWindowSurface();
+        InstallSystemFatalReportWindow();
+        static bool sent = false;
+        SDL_AddEventWatch(CloseReportWhenMapped, &sent);
+        // A lost request leaves the report waiting for ever: the test ends as a failure instead.
+        std::thread([] {
+          std::this_thread::sleep_for(kHangLimit);
+          std::_Exit(3);
+        }).detach();
+        CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Fehler");
+        std::_Exit(0);  // never reached
+      },
+      ::testing::ExitedWithCode(1), "close request sent: 1");
 }
 
 TEST(ReportWindowTest, WithoutADisplayTheReportGoesToStandardError) {
