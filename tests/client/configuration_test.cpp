@@ -670,6 +670,48 @@ TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
   }
 }
 
+// A tool that adds its mark to a file that has one makes the mark stand twice: the first group is read
+// all the same, nothing is said or kept, and the save writes back what the file held.
+TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
+  const std::string utf8 =
+      "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\nGameTips = 0\r\n"
+      "CoinsFactorState = 7\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
+  const std::u16string utf16 = Utf8ToUtf16(utf8);
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8, two marks", mark + mark + utf8},
+      {"utf-8, three marks", mark + mark + mark + utf8},
+      {"utf-16 little-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, false)},
+      {"utf-16 big-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(FilePath(), c.bytes);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+    EXPECT_EQ(Session().LoginName, u"Zoe Qa");
+    EXPECT_EQ(Session().ServerPort, 7777);
+    EXPECT_EQ(Session().Language, u"German");
+    EXPECT_EQ(Session().GameTips, 0);
+    EXPECT_EQ(Session().CoinsFactorState, 7);
+    EXPECT_EQ(Session().Width, 1280);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string saved = ReadFileBytes(FilePath());
+    EXPECT_NE(saved.find("LoginName = Zoe Qa\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ServerPort = 7777\r\nGameTips = 0\r\nLanguage = German\r\nCoinsFactorState = 7\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
+  }
+}
+
 // The save fails the way it does for a user; the old file stays whole and no temporary file is left.
 TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
   const struct {
