@@ -15,11 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "client/client_session.h"
 #include "client/settings_file.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
+#include "platform/testing/path_kinds.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/program_support.h"
 
@@ -376,6 +379,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
   const std::string padding(static_cast<size_t>(kLargestConfigurationFile), ';');
   const struct {
     const char* name;
+    // nullptr: a named pipe nobody writes into, the start and the save watched for waiting on it
     std::function<void(const std::string& path)> make;
     const char* reason;  // nullptr: the file is no regular one and stays as it is
   } cases[] = {
@@ -440,12 +444,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
        },
        "it cannot be opened: Permission denied"},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }, nullptr},
-      {"a named pipe (no hang)",
-       [](const std::string& path) {
-         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-       },
-       nullptr},
+      {"a named pipe (no hang)", nullptr, nullptr},
   };
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
   const std::string kept = FilePath() + ".unreadable-1";
@@ -453,7 +452,23 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
     SCOPED_TRACE(c.name);
     ScopedFileCalls calls;
     std::filesystem::remove_all(folder.path() + "/Halvenmark");
-    c.make(FilePath());
+    // A blocking open of the pipe would wait for a writer for ever: the watch lets such a wait go, so
+    // that the row fails instead of hanging.
+    std::optional<PathOfKind> pipe;
+    if (c.make) {
+      c.make(FilePath());
+    } else {
+      std::filesystem::create_directories(quorvel);
+      pipe.emplace(PathKind::kNamedPipe, FilePath(), "", kLargestConfigurationFile);
+      ASSERT_TRUE(pipe->made());
+    }
+    const auto unwaited = [&](const std::function<void()>& step) {
+      if (!pipe) {
+        step();
+        return;
+      }
+      EXPECT_FALSE(pipe->Watch(step, kHangLimit).waited) << "it waited on the pipe";
+    };
     const auto before = std::filesystem::status(FilePath()).type();
     std::string before_bytes;
     if (before == std::filesystem::file_type::regular) {
@@ -464,7 +479,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
     }
     ResetClientState();
     testing::internal::CaptureStderr();
-    LoadConfigurationFrom(kFullHd, "en");
+    unwaited([] { LoadConfigurationFrom(kFullHd, "en"); });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot read the settings file " + FilePath() + " ("), std::string::npos) << said;
     if (c.reason) {
@@ -476,7 +491,8 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
 
     Session().ServerPort = 7200;
     testing::internal::CaptureStderr();
-    const SaveResult saved = SaveConfiguration();
+    SaveResult saved;
+    unwaited([&] { saved = SaveConfiguration(); });
     const std::string said_at_save = testing::internal::GetCapturedStderr();
     if (!c.reason) {
       EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
