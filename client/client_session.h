@@ -34,8 +34,8 @@ struct ClientSession {
   int64_t StoredSoundEnabled = 0;
   // The configuration file existed at start-up but no setting could be taken from it: the run uses the
   // defaults, and the first save keeps that file under a new name beside it before replacing it (or,
-  // when it is no regular file or cannot be kept, leaves it alone). The reason is in English, for
-  // standard error.
+  // when it is no regular file or cannot be kept, leaves it alone). It stays set until a save
+  // succeeds. The reason is in English, for standard error.
   bool ConfigurationUnreadable = false;
   std::string ConfigurationUnreadableReason;
 };

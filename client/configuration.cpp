@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -140,31 +141,61 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// Where a file cannot be made in the folder: its permissions or a read-only file system say so (the
+// player is told that the folder cannot be written), anything else (a full disk) is a failure to write.
+SaveFailure FailureToMakeAFile(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? SaveFailure::kFolderNotWritable
+                                                             : SaveFailure::kNotWritten;
+}
+
+enum class Copy { kMade, kExists, kTooLarge, kNotRead, kNotWritten };
+
 // For a file system without hard links: copies `from` into `to`, a file made anew (never one that is
-// there: EEXIST), with its permissions and its bytes synced. Read through the file reader's calls,
-// without blocking and from a regular file only. False with errno; a copy cut short goes again.
-bool CopyIntoNewFile(const std::string& from, const std::string& to) {
+// there: kExists), with its permissions, its times and its bytes synced. Read through the file
+// reader's calls, without blocking and from a regular file only, and no more of it than a settings
+// file may hold (kTooLarge, also for a file that grows past it while it is copied: nothing is left
+// then). Otherwise errno says why it was not read or not written; a copy cut short goes again.
+Copy CopyIntoNewFile(const std::string& from, const std::string& to) {
   const FileReaderCalls& reader = CurrentFileReaderCalls();
   const int source = reader.open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (source < 0) return false;
+  if (source < 0) return Copy::kNotRead;
   struct stat status {};
+  Copy result = Copy::kNotRead;
   int copy = -1;
-  bool copied = false;
   if (reader.fstat(source, &status) == 0) {
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(status.st_mode)) {
       errno = EINVAL;
-    else
-      copy = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } else if (static_cast<uint64_t>(status.st_size) > kLargestConfigurationFile) {
+      result = Copy::kTooLarge;
+    } else {
+      copy = file_calls.create(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (copy < 0) result = errno == EEXIST ? Copy::kExists : Copy::kNotWritten;
+    }
   }
   if (copy >= 0) {
     (void)::fchmod(copy, status.st_mode & 0777);
     char chunk[65536];
+    uint64_t total = 0;
     for (;;) {
-      const ssize_t got = reader.read(source, chunk, sizeof chunk);
+      // One byte past the limit is asked for only to learn that the file grew past it.
+      const size_t wanted = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, kLargestConfigurationFile + 1 - total));
+      const ssize_t got = reader.read(source, chunk, wanted);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0 || (got > 0 && !WriteAll(copy, std::string_view(chunk, static_cast<size_t>(got))))) break;
+      if (got < 0) break;
       if (got == 0) {
-        copied = ::fsync(copy) == 0;
+        // The file's own times, after the last write: a later start finds the copy again by them.
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        (void)::futimens(copy, times);
+        result = ::fsync(copy) == 0 ? Copy::kMade : Copy::kNotWritten;
+        break;
+      }
+      total += static_cast<uint64_t>(got);
+      if (total > kLargestConfigurationFile) {
+        result = Copy::kTooLarge;
+        break;
+      }
+      if (!WriteAll(copy, std::string_view(chunk, static_cast<size_t>(got)))) {
+        result = Copy::kNotWritten;
         break;
       }
     }
@@ -172,43 +203,121 @@ bool CopyIntoNewFile(const std::string& from, const std::string& to) {
   const int saved_errno = errno;
   if (copy >= 0) {
     ::close(copy);
-    if (!copied) ::unlink(to.c_str());
+    if (result != Copy::kMade) ::unlink(to.c_str());
   }
   ::close(source);
   errno = saved_errno;
-  return copied;
+  return result;
 }
 
-// Keeps `replaced`, the file a save is about to replace, byte for byte as "<replaced>.unreadable-<n>"
-// with the first n no file has: a hard link to it, whose bytes the save's rename then leaves under
-// that name, or a copy where the file system has no hard links. `kept` stays empty when the file is
-// gone meanwhile. False with `why` when it is no regular file or cannot be kept.
-bool KeepFile(const std::string& replaced, std::string& kept, std::string& why) {
-  kept.clear();
+// Whether `name` holds the bytes of `file` (whose status is `status`) already: a hard link to it, or
+// a copy of it, which has its size and modification time, so that only such a one is read to compare.
+// A copy an earlier save made before it failed is found so, in this run or a later one.
+bool IsKeptCopyOf(const std::string& name, const std::string& file, const struct stat& status) {
+  struct stat other {};
+  if (::lstat(name.c_str(), &other) != 0 || !S_ISREG(other.st_mode)) return false;
+  if (SameFile(other, status)) return true;
+  if (other.st_size != status.st_size || other.st_mtim.tv_sec != status.st_mtim.tv_sec ||
+      other.st_mtim.tv_nsec != status.st_mtim.tv_nsec)
+    return false;
+  std::string kept_bytes, file_bytes;
+  return ReadRegularFile(name, kLargestConfigurationFile, kept_bytes) &&
+         ReadRegularFile(file, kLargestConfigurationFile, file_bytes) && kept_bytes == file_bytes;
+}
+
+// How a file a save replaces is kept.
+struct Keeping {
+  std::string kept;        // the name that holds its bytes; empty when the file is gone meanwhile
+  bool set_aside = false;  // larger than a settings file where there are no hard links: moved to a
+                           // kept name just before the new file takes its place (SetAside)
+  SaveFailure failure = SaveFailure::kNone;
+  std::string why;
+};
+
+// Keeps `replaced`, the file a save is about to replace, byte for byte as "<replaced>.unreadable-<n>":
+// a hard link to it, whose bytes the save's rename then leaves under that name, or a copy where the
+// file system has no hard links; a kept name that holds its bytes already is taken again. Fails when
+// it is no regular file or cannot be kept.
+Keeping KeepFile(const std::string& replaced) {
+  Keeping keeping;
   struct stat status {};
   if (::stat(replaced.c_str(), &status) != 0) {
-    if (errno == ENOENT) return true;
-    why = "it cannot be looked at: " + SystemReason(errno);
-    return false;
+    if (errno == ENOENT) return keeping;
+    keeping.failure = SaveFailure::kKeptUnreadable;
+    keeping.why = "it cannot be looked at: " + SystemReason(errno);
+    return keeping;
   }
   if (!S_ISREG(status.st_mode)) {
-    why = "it is not a regular file";
-    return false;
+    keeping.failure = SaveFailure::kKeptUnreadable;
+    keeping.why = "it is not a regular file";
+    return keeping;
   }
+  const std::string folder = std::filesystem::path(replaced).parent_path().string() + "/";
   for (int number = 1; number <= kMostKeptCopies; ++number) {
     const std::string name = replaced + kKeptMark + std::to_string(number);
-    if (file_calls.link(replaced.c_str(), name.c_str()) == 0 ||
-        (errno != EEXIST && errno != ENOENT && CopyIntoNewFile(replaced, name))) {
-      kept = name;
-      return true;
+    struct stat existing {};
+    if (::lstat(name.c_str(), &existing) == 0) {
+      if (IsKeptCopyOf(name, replaced, status)) {
+        keeping.kept = name;
+        return keeping;
+      }
+      continue;
     }
-    if (errno == ENOENT) return true;
-    if (errno != EEXIST) {
-      why = "no copy of it can be made: " + SystemReason(errno);
-      return false;
+    if (file_calls.link(replaced.c_str(), name.c_str()) == 0) {
+      keeping.kept = name;
+      return keeping;
+    }
+    if (errno == ENOENT) return keeping;
+    // Made meanwhile by someone else: never replaced.
+    if (errno == EEXIST) continue;
+    switch (CopyIntoNewFile(replaced, name)) {
+      case Copy::kMade:
+        keeping.kept = name;
+        return keeping;
+      case Copy::kExists:
+        continue;
+      case Copy::kTooLarge:
+        keeping.set_aside = true;
+        return keeping;
+      case Copy::kNotRead:
+        if (errno == ENOENT) return keeping;
+        keeping.failure = SaveFailure::kKeptUnreadable;
+        keeping.why = "no copy of it can be made: " + SystemReason(errno);
+        return keeping;
+      case Copy::kNotWritten:
+        keeping.failure = FailureToMakeAFile(errno);
+        keeping.why = "no copy of it can be made in " + folder + ": " + SystemReason(errno);
+        return keeping;
     }
   }
-  why = "it has " + std::to_string(kMostKeptCopies) + " kept copies already";
+  keeping.failure = SaveFailure::kKeptUnreadable;
+  keeping.why = "it has " + std::to_string(kMostKeptCopies) + " kept copies already";
+  return keeping;
+}
+
+// Moves `replaced` to the first "<replaced>.unreadable-<n>" no file has, never over another file: no
+// byte of it is read or written. Where the file system cannot rename without replacing, the file
+// stays where it is and nothing is saved over it.
+bool SetAside(const std::string& replaced, Keeping& keeping) {
+  for (int number = 1; number <= kMostKeptCopies; ++number) {
+    const std::string name = replaced + kKeptMark + std::to_string(number);
+    if (file_calls.rename_without_replacing(replaced.c_str(), name.c_str()) == 0) {
+      keeping.kept = name;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == EINVAL || errno == ENOSYS) {
+      keeping.failure = SaveFailure::kKeptUnreadable;
+      keeping.why = "it is larger than " + std::to_string(kLargestConfigurationFile) +
+                    " bytes, and the file system can neither link it nor move it without replacing another file";
+    } else {
+      keeping.failure = FailureToMakeAFile(errno);
+      keeping.why = "it cannot be moved to " + name + ": " + SystemReason(errno);
+    }
+    return false;
+  }
+  keeping.failure = SaveFailure::kKeptUnreadable;
+  keeping.why = "it has " + std::to_string(kMostKeptCopies) + " kept copies already";
   return false;
 }
 
@@ -233,7 +342,11 @@ bool HoldsASetting(const SettingsFile& file) {
 }  // namespace
 
 ConfigurationFileCalls DefaultConfigurationFileCalls() {
-  return {::mkstemp, ::write, ::link};
+  return {::mkstemp, ::write, ::link,
+          [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+          [](const char* existing, const char* name) {
+            return ::renameat2(AT_FDCWD, existing, AT_FDCWD, name, RENAME_NOREPLACE);
+          }};
 }
 
 ConfigurationFileCalls& CurrentConfigurationFileCalls() { return file_calls; }
@@ -369,26 +482,33 @@ SaveResult SaveConfiguration() {
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return {SaveFailure::kNotWritten, folder + ": " + error.message()};
+  if (error) {
+    const bool refused = error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+                         error == std::errc::read_only_file_system;
+    return {refused ? SaveFailure::kFolderNotWritable : SaveFailure::kNotWritten, folder + ": " + error.message()};
+  }
 
   std::string replaced;
   if (!FollowLinks(target, replaced)) return {SaveFailure::kNotWritten, target + ": " + SystemReason(errno)};
   // A file no setting could be taken from may still be the player's (damaged, or in a form not read):
   // it is kept for them to mend or look into, and the settings of this run are saved all the same, so
-  // that a damaged file never stops the saves. Once kept, later saves replace the file as usual.
-  std::string kept;
+  // that a damaged file never stops the saves. Only a save that succeeds ends this: after one that
+  // failed, the next finds the copy this one made.
+  Keeping keeping;
+  const auto left_as_it_is = [&] {
+    return SaveResult{keeping.failure, target + " could not be read at start-up and is left as it is: " + keeping.why};
+  };
   if (session.ConfigurationUnreadable) {
-    std::string why;
-    if (!KeepFile(replaced, kept, why))
-      return {SaveFailure::kKeptUnreadable, target + " could not be read at start-up and is left as it is: " + why};
-    session.ConfigurationUnreadable = false;
+    keeping = KeepFile(replaced);
+    if (keeping.failure != SaveFailure::kNone) return left_as_it_is();
   }
   std::string temporary;
   const int descriptor = MakeLockedTemporary(replaced + kTemporarySuffix, temporary);
   if (descriptor < 0) {
+    const int made_errno = errno;
     const std::string where =
         replaced == target ? folder : std::filesystem::path(replaced).parent_path().string() + "/";
-    return {SaveFailure::kNotWritten, where + ": " + SystemReason(errno)};
+    return {FailureToMakeAFile(made_errno), where + ": " + SystemReason(made_errno)};
   }
   // The new file keeps the old one's permissions (the temporary file is made for its owner only). A
   // file system that keeps no modes refuses this; the file then stays private, which is no loss. Its
@@ -399,21 +519,37 @@ SaveResult SaveConfiguration() {
     (void)::fchmod(descriptor, (old_file.st_mode & 0777) | S_IRUSR);
   bool written = WriteAll(descriptor, ConfigurationFileBytes(session)) && ::fsync(descriptor) == 0;
   int saved_errno = errno;
+  // A file too large to copy leaves its place only once the new one is ready to take it: a save that
+  // fails before leaves it where it was.
+  if (written && keeping.set_aside && !SetAside(replaced, keeping)) {
+    ::unlink(temporary.c_str());
+    ::close(descriptor);
+    return left_as_it_is();
+  }
   // The rename comes before the close, so the file is locked until it has its name.
   if (written && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
     written = false;
     saved_errno = errno;
+    // What was set aside goes back to its place, unless another file took that meanwhile.
+    if (keeping.set_aside &&
+        file_calls.rename_without_replacing(keeping.kept.c_str(), replaced.c_str()) == 0)
+      keeping.kept.clear();
   }
   if (!written) ::unlink(temporary.c_str());
   // After the rename the file is in place, its bytes synced; what close says then changes nothing.
   ::close(descriptor);
-  if (!written) return {SaveFailure::kNotWritten, target + ": " + SystemReason(saved_errno)};
+  if (!written) {
+    std::string reason = target + ": " + SystemReason(saved_errno);
+    if (keeping.set_aside && !keeping.kept.empty()) reason += ", and the file that was there is kept as " + keeping.kept;
+    return {SaveFailure::kNotWritten, reason};
+  }
+  session.ConfigurationUnreadable = false;
   // Said only once the settings are in the file's place: a failed save says so instead.
-  if (!kept.empty())
+  if (!keeping.kept.empty())
     std::fprintf(stderr,
                  "quorvel: the settings file %s could not be read at start-up (%s): it is kept as %s, and the "
                  "settings are saved in its place.\n",
-                 target.c_str(), session.ConfigurationUnreadableReason.c_str(), kept.c_str());
+                 target.c_str(), session.ConfigurationUnreadableReason.c_str(), keeping.kept.c_str());
   return {};
 }
 

@@ -40,8 +40,9 @@ enum class SaveFailure {
   kNone,
   kNoFolder,          // no environment variable names a folder for it
   kKeptUnreadable,    // the file could not be read at start-up, is no regular file or could not be
-                      // kept under a new name, and is left as it was
-  kNotWritten,        // the folder, the temporary file, writing or replacing failed
+                      // read to keep it under a new name, and is left as it was
+  kFolderNotWritable,  // the folder refuses new files (no permission, or a read-only file system)
+  kNotWritten,        // the folder, the temporary file, the kept copy, writing or replacing failed
 };
 struct SaveResult {
   SaveFailure failure = SaveFailure::kNone;
@@ -56,6 +57,11 @@ struct ConfigurationFileCalls {
   int (*make_temporary)(char* path_template);
   ssize_t (*write)(int descriptor, const void* bytes, size_t size);
   int (*link)(const char* existing, const char* name);
+  // open(2) of the kept copy where there are no hard links.
+  int (*create)(const char* path, int flags, mode_t mode);
+  // rename(2) that fails with EEXIST instead of replacing `name` (EINVAL where the file system has
+  // no such rename).
+  int (*rename_without_replacing)(const char* existing, const char* name);
 };
 ConfigurationFileCalls& CurrentConfigurationFileCalls();
 ConfigurationFileCalls DefaultConfigurationFileCalls();
@@ -88,8 +94,12 @@ void LoadConfiguration();
 // leads to is replaced. The new file keeps the old one's permissions. On failure the old file is as it
 // was and the result says why; the caller tells the player.
 // A file marked ConfigurationUnreadable is first kept, byte for byte, as "<its name>.unreadable-<n>"
-// beside it (the first n no file has; standard error names it and says why it was kept); a file that
-// is not a regular one, or cannot be kept, is left alone and nothing is saved.
+// beside it (the first n no file has; standard error names it and says why it was kept, once the
+// settings are saved); a file that is not a regular one, or cannot be kept, is left alone and nothing
+// is saved. The mark stays until a save succeeds, and a copy an earlier, failed save made (in this
+// run or an earlier one) is found again instead of being made twice. Keeping reads and writes no more
+// than kLargestConfigurationFile: where there are no hard links, a larger file is moved to the kept
+// name instead, never over another file, just before the new one takes its place.
 SaveResult SaveConfiguration();
 // The standard error line of a failed save: "quorvel: the settings were not saved: " + reason.
 void ReportUnsavedConfiguration(const SaveResult& result);

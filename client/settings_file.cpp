@@ -211,8 +211,11 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
 
 SettingsFile ParseSettings(std::string_view bytes) {
   // A converter may put the UTF-8 mark before text it left in UTF-16, with or without UTF-16's mark.
+  // A tool that puts its mark before text that has one already makes a file with the mark twice (or
+  // more): every U+FEFF at the start is a mark, never text, or the first header would not be one and
+  // its whole group would be lost at the next save.
   const bool utf8_mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  if (utf8_mark) bytes.remove_prefix(3);
+  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // UTF-32's little-endian mark begins with UTF-16's, so it is looked for first. Taking such a file
   // as UTF-16 or as the code page would find nothing in it, and the save would replace it.
   SettingsFile file;
@@ -224,7 +227,9 @@ SettingsFile ParseSettings(std::string_view bytes) {
   // What an editor's "Unicode" choice writes.
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     const bool big_endian = bytes[0] == '\xFE';
-    const std::string_view text = WithoutNulPadding(bytes.substr(2), true);
+    const std::string mark(bytes.substr(0, 2));
+    while (bytes.substr(0, 2) == mark) bytes.remove_prefix(2);
+    const std::string_view text = WithoutNulPadding(bytes, true);
     if (!text.empty() && !HasZeroHighByte(text, big_endian)) {
       MarkUndecodable(file, "it begins with UTF-16's byte-order mark, but what follows is not UTF-16");
       return file;

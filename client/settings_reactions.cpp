@@ -207,8 +207,10 @@ void OnApply(int64_t, const std::u16string&) {
   const SaveResult saved = SaveConfiguration();
   if (!saved) {
     // The window waits for nothing, so its button only closes it; the details go to standard error.
-    ShowProgress(kProgressNothing, Tr(u"settings"),
-                 Tr(saved.failure == SaveFailure::kKeptUnreadable ? u"settings file unreadable" : u"settings not saved"));
+    const char16_t* why = saved.failure == SaveFailure::kKeptUnreadable      ? u"settings file unreadable"
+                          : saved.failure == SaveFailure::kFolderNotWritable ? u"settings folder not writable"
+                                                                              : u"settings not saved";
+    ShowProgress(kProgressNothing, Tr(u"settings"), Tr(why));
     SetText(kProgressButton, u"Text", Tr(u"ok"));
     ReportUnsavedConfiguration(saved);
   }

@@ -15,11 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "client/client_session.h"
 #include "client/settings_file.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
+#include "platform/testing/path_kinds.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/program_support.h"
 
@@ -376,6 +379,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
   const std::string padding(static_cast<size_t>(kLargestConfigurationFile), ';');
   const struct {
     const char* name;
+    // nullptr: a named pipe nobody writes into, the start and the save watched for waiting on it
     std::function<void(const std::string& path)> make;
     const char* reason;  // nullptr: the file is no regular one and stays as it is
   } cases[] = {
@@ -440,12 +444,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
        },
        "it cannot be opened: Permission denied"},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }, nullptr},
-      {"a named pipe (no hang)",
-       [](const std::string& path) {
-         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-       },
-       nullptr},
+      {"a named pipe (no hang)", nullptr, nullptr},
   };
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
   const std::string kept = FilePath() + ".unreadable-1";
@@ -453,7 +452,23 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
     SCOPED_TRACE(c.name);
     ScopedFileCalls calls;
     std::filesystem::remove_all(folder.path() + "/Halvenmark");
-    c.make(FilePath());
+    // A blocking open of the pipe would wait for a writer for ever: the watch lets such a wait go, so
+    // that the row fails instead of hanging.
+    std::optional<PathOfKind> pipe;
+    if (c.make) {
+      c.make(FilePath());
+    } else {
+      std::filesystem::create_directories(quorvel);
+      pipe.emplace(PathKind::kNamedPipe, FilePath(), "", kLargestConfigurationFile);
+      ASSERT_TRUE(pipe->made());
+    }
+    const auto unwaited = [&](const std::function<void()>& step) {
+      if (!pipe) {
+        step();
+        return;
+      }
+      EXPECT_FALSE(pipe->Watch(step, kHangLimit).waited) << "it waited on the pipe";
+    };
     const auto before = std::filesystem::status(FilePath()).type();
     std::string before_bytes;
     if (before == std::filesystem::file_type::regular) {
@@ -464,7 +479,7 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
     }
     ResetClientState();
     testing::internal::CaptureStderr();
-    LoadConfigurationFrom(kFullHd, "en");
+    unwaited([] { LoadConfigurationFrom(kFullHd, "en"); });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot read the settings file " + FilePath() + " ("), std::string::npos) << said;
     if (c.reason) {
@@ -476,7 +491,8 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
 
     Session().ServerPort = 7200;
     testing::internal::CaptureStderr();
-    const SaveResult saved = SaveConfiguration();
+    SaveResult saved;
+    unwaited([&] { saved = SaveConfiguration(); });
     const std::string said_at_save = testing::internal::GetCapturedStderr();
     if (!c.reason) {
       EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
@@ -670,12 +686,55 @@ TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
   }
 }
 
+// A tool that adds its mark to a file that has one makes the mark stand twice: the first group is read
+// all the same, nothing is said or kept, and the save writes back what the file held.
+TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
+  const std::string utf8 =
+      "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\nGameTips = 0\r\n"
+      "CoinsFactorState = 7\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
+  const std::u16string utf16 = Utf8ToUtf16(utf8);
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8, two marks", mark + mark + utf8},
+      {"utf-8, three marks", mark + mark + mark + utf8},
+      {"utf-16 little-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, false)},
+      {"utf-16 big-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(FilePath(), c.bytes);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+    EXPECT_EQ(Session().LoginName, u"Zoe Qa");
+    EXPECT_EQ(Session().ServerPort, 7777);
+    EXPECT_EQ(Session().Language, u"German");
+    EXPECT_EQ(Session().GameTips, 0);
+    EXPECT_EQ(Session().CoinsFactorState, 7);
+    EXPECT_EQ(Session().Width, 1280);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string saved = ReadFileBytes(FilePath());
+    EXPECT_NE(saved.find("LoginName = Zoe Qa\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ServerPort = 7777\r\nGameTips = 0\r\nLanguage = German\r\nCoinsFactorState = 7\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
+  }
+}
+
 // The save fails the way it does for a user; the old file stays whole and no temporary file is left.
 TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
   const struct {
     const char* name;
     std::function<void(const std::string& folder)> fail;
     const char* reason;
+    SaveFailure failure;
   } cases[] = {
       {"disk full",
        [](const std::string&) {
@@ -684,12 +743,12 @@ TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
            return -1;
          };
        },
-       "No space left on device"},
+       "No space left on device", SaveFailure::kNotWritten},
       {"nothing written",
        [](const std::string&) {
          CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
        },
-       "No space left on device"},
+       "No space left on device", SaveFailure::kNotWritten},
       {"read-only folder",
        [](const std::string& folder) {
          std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -699,7 +758,7 @@ TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
              return -1;
            };
        },
-       "Permission denied"},
+       "Permission denied", SaveFailure::kFolderNotWritable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -712,7 +771,7 @@ TEST_F(ConfigurationTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
     c.fail(quorvel);
     const SaveResult saved = SaveConfiguration();
     std::filesystem::permissions(quorvel, std::filesystem::perms::owner_all);
-    EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
+    EXPECT_EQ(saved.failure, c.failure);
     EXPECT_NE(saved.reason.find(c.reason), std::string::npos) << saved.reason;
     EXPECT_EQ(ReadFileBytes(FilePath()), kPlayersFile);
     EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
@@ -753,6 +812,309 @@ TEST_F(ConfigurationTest, AFailedSaveAfterKeepingADamagedFileDoesNotSayItSaved) 
   EXPECT_EQ(said, "") << said;
   EXPECT_TRUE(ReadFileBytes(quorvel + "/Configuration.ini.unreadable-1") == damaged);
   EXPECT_TRUE(ReadFileBytes(FilePath()) == damaged);
+}
+
+// A save that fails after keeping the damaged file leaves the file marked, and the copy it made is
+// the one the next save finds, in the same run or at the next start: once a save succeeds there is
+// exactly one kept copy, its bytes the file's, and standard error names it. A copy of other bytes
+// is never taken for it, even with the file's size and time.
+TEST_F(ConfigurationTest, AKeptCopyIsMadeOnceWhenASaveFailsBeforeOneSucceeds) {
+  const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string kept = FilePath() + ".unreadable-1";
+  const struct {
+    const char* name;
+    bool hard_links;
+    bool next_run;    // the save that succeeds comes after another start
+    bool fail_write;  // else the temporary file cannot be made
+  } cases[] = {
+      {"hard link, the write fails, same run", true, false, true},
+      {"hard link, the write fails, next run", true, true, true},
+      {"hard link, no temporary file, next run", true, true, false},
+      {"copy, no temporary file, same run", false, false, false},
+      {"copy, no temporary file, next run", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(FilePath(), damaged);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Session().ConfigurationUnreadable);
+    if (!c.hard_links) {
+      CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+      };
+    }
+    if (c.fail_write) {
+      CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+      };
+    } else {
+      CurrentConfigurationFileCalls().make_temporary = [](char*) {
+        errno = ENOSPC;
+        return -1;
+      };
+    }
+    testing::internal::CaptureStderr();
+    const SaveResult failed = SaveConfiguration();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(failed.failure, SaveFailure::kNotWritten) << failed.reason;
+    EXPECT_TRUE(Session().ConfigurationUnreadable) << "the next save of the run would not name the copy";
+    CurrentConfigurationFileCalls().write = DefaultConfigurationFileCalls().write;
+    CurrentConfigurationFileCalls().make_temporary = DefaultConfigurationFileCalls().make_temporary;
+
+    if (c.next_run) {
+      ResetClientState();
+      testing::internal::CaptureStderr();
+      LoadConfigurationFrom(kFullHd, "en");
+      testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(Session().ConfigurationUnreadable);
+    }
+    Session().ServerPort = 7200;
+    testing::internal::CaptureStderr();
+    const SaveResult saved = SaveConfiguration();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(said, "quorvel: the settings file " + FilePath() +
+                        " could not be read at start-up (the group or key name on line 2 holds a NUL): it is kept as " +
+                        kept + ", and the settings are saved in its place.\n");
+    EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", "Configuration.ini.unreadable-1"}));
+    EXPECT_TRUE(ReadFileBytes(kept) == damaged) << "the kept copy differs from the file";
+    EXPECT_NE(ReadFileBytes(FilePath()).find("ServerPort = 7200\r\n"), std::string::npos);
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+  }
+
+  // Another file of the same size and modification time beside it is no copy of it.
+  for (const bool hard_links : {true, false}) {
+    SCOPED_TRACE(hard_links ? "other bytes, hard links" : "other bytes, copies");
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(FilePath(), damaged);
+    std::string other = damaged;
+    other[1] = 'g';
+    WriteFileBytes(kept, other);
+    std::filesystem::last_write_time(kept, std::filesystem::last_write_time(FilePath()));
+    if (!hard_links) {
+      CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+      };
+    }
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("it is kept as " + FilePath() + ".unreadable-2,"), std::string::npos) << said;
+    EXPECT_TRUE(ReadFileBytes(kept) == other);
+    EXPECT_TRUE(ReadFileBytes(FilePath() + ".unreadable-2") == damaged);
+  }
+}
+
+// What keeping a file read and wrote, counted through the calls.
+uint64_t bytes_read_keeping = 0;
+uint64_t bytes_written_keeping = 0;
+
+ssize_t CountedRead(int descriptor, void* buffer, size_t size) {
+  const ssize_t got = DefaultFileReaderCalls().read(descriptor, buffer, size);
+  if (got > 0) bytes_read_keeping += static_cast<uint64_t>(got);
+  return got;
+}
+
+ssize_t CountedWrite(int descriptor, const void* bytes, size_t size) {
+  const ssize_t wrote = DefaultConfigurationFileCalls().write(descriptor, bytes, size);
+  if (wrote > 0) bytes_written_keeping += static_cast<uint64_t>(wrote);
+  return wrote;
+}
+
+int RefusedLink(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+// Where the file system has no hard links, a file larger than a settings file may be is not copied
+// (a sparse file of hundreds of megabytes would be written out on the main thread): it is moved to
+// the kept name, never over another file, and the settings are saved in its place. Where it cannot
+// be moved without that risk, it stays, and nothing is saved over it.
+TEST_F(ConfigurationTest, LargeFileIsMovedAsideWhereThereAreNoHardLinks) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const uint64_t size = uint64_t{512} << 20;
+  const struct {
+    const char* name;
+    bool earlier_copy;    // "Configuration.ini.unreadable-1" is there already
+    bool no_safe_rename;  // the file system has no rename that refuses to replace
+    const char* kept;     // nullptr: nothing is saved
+  } cases[] = {
+      {"moved aside", false, false, "Configuration.ini.unreadable-1"},
+      {"moved beside an earlier copy", true, false, "Configuration.ini.unreadable-2"},
+      {"no rename that keeps other files", false, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    // Sparse: no disk is spent on it.
+    WriteFileBytes(FilePath(), kPlayersFile);
+    std::filesystem::resize_file(FilePath(), size);
+    if (c.earlier_copy) WriteFileBytes(quorvel + "/Configuration.ini.unreadable-1", "earlier");
+    struct stat before {};
+    ASSERT_EQ(::stat(FilePath().c_str(), &before), 0);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Session().ConfigurationUnreadable);
+
+    CurrentConfigurationFileCalls().link = RefusedLink;
+    CurrentConfigurationFileCalls().write = CountedWrite;
+    CurrentFileReaderCalls().read = CountedRead;
+    if (c.no_safe_rename) {
+      CurrentConfigurationFileCalls().rename_without_replacing = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+      };
+    }
+    bytes_read_keeping = bytes_written_keeping = 0;
+    const uint64_t settings_size = ConfigurationFileBytes(Session()).size();
+    testing::internal::CaptureStderr();
+    const SaveResult saved = SaveConfiguration();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LE(bytes_read_keeping, kLargestConfigurationFile);
+    // Moved, not copied: what is written is the new settings (made ready before the file is moved).
+    EXPECT_EQ(bytes_written_keeping, settings_size);
+    // Compared by size first: a failure must not print the large file.
+    if (c.earlier_copy) {
+      const std::string earlier = quorvel + "/Configuration.ini.unreadable-1";
+      ASSERT_EQ(std::filesystem::file_size(earlier), 7u) << "the earlier copy was replaced";
+      EXPECT_EQ(ReadFileBytes(earlier), "earlier");
+    }
+    struct stat now {};
+    if (!c.kept) {
+      EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
+      EXPECT_NE(saved.reason.find("is left as it is: it is larger than 16777216 bytes"), std::string::npos)
+          << saved.reason;
+      ASSERT_EQ(::stat(FilePath().c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, before.st_ino);
+      EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+      EXPECT_TRUE(Session().ConfigurationUnreadable);
+      continue;
+    }
+    ASSERT_TRUE(saved) << saved.reason;
+    const std::string kept = quorvel + "/" + c.kept;
+    EXPECT_NE(said.find("it is kept as " + kept + ", and the settings are saved in its place"), std::string::npos)
+        << said;
+    ASSERT_EQ(::stat(kept.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, before.st_ino) << "the file itself is kept";
+    EXPECT_EQ(static_cast<uint64_t>(now.st_size), size);
+    EXPECT_NE(ReadFileBytes(FilePath()).find("[General]\r\n"), std::string::npos);
+    EXPECT_FALSE(Session().ConfigurationUnreadable);
+  }
+}
+
+// A file that grows past the limit while it is copied is not copied further: what was copied goes,
+// and the file is moved aside as a larger one is.
+TEST_F(ConfigurationTest, FileGrowingWhileItIsCopiedIsMovedAside) {
+  ScopedFileCalls calls;
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
+  WriteFileBytes(FilePath(), damaged);
+  testing::internal::CaptureStderr();
+  LoadConfigurationFrom(kFullHd, "en");
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(Session().ConfigurationUnreadable);
+  std::filesystem::remove(FilePath());
+  PathOfKind growing(PathKind::kGrowsPastLimit, FilePath(), damaged, kLargestConfigurationFile);
+  ASSERT_TRUE(growing.made());
+  CurrentConfigurationFileCalls().link = RefusedLink;
+  CurrentConfigurationFileCalls().write = CountedWrite;
+  bytes_written_keeping = 0;
+  const uint64_t settings_size = ConfigurationFileBytes(Session()).size();
+  SaveResult saved;
+  testing::internal::CaptureStderr();
+  const WatchedLoad watched = growing.Watch([&] { saved = SaveConfiguration(); }, kHangLimit);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(saved) << saved.reason;
+  EXPECT_LE(watched.bytes_read, kLargestConfigurationFile + 1);
+  EXPECT_LE(bytes_written_keeping, kLargestConfigurationFile + settings_size);
+  EXPECT_EQ(watched.left_open, 0u);
+  EXPECT_NE(said.find("it is kept as " + FilePath() + ".unreadable-1,"), std::string::npos) << said;
+  EXPECT_EQ(FolderEntries(quorvel), (std::vector<std::string>{"Configuration.ini", "Configuration.ini.unreadable-1"}));
+  EXPECT_GT(std::filesystem::file_size(FilePath() + ".unreadable-1"), kLargestConfigurationFile);
+}
+
+// A damaged file that cannot be kept for a cause of the folder's or the disk's says that cause, not
+// that the file cannot be read; the file stays as it was, and the next save tries again.
+TEST_F(ConfigurationTest, KeepingThatFailsSaysTheRealCause) {
+  const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
+  const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
+  const struct {
+    const char* name;
+    void (*fail)();
+    SaveFailure failure;
+    const char* reason;
+  } cases[] = {
+      {"read-only folder",
+       [] {
+         CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+           errno = EACCES;
+           return -1;
+         };
+         CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
+           errno = EACCES;
+           return -1;
+         };
+         CurrentConfigurationFileCalls().make_temporary = [](char*) {
+           errno = EACCES;
+           return -1;
+         };
+       },
+       SaveFailure::kFolderNotWritable, "Permission denied"},
+      {"read-only file system",
+       [] {
+         CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+           errno = EROFS;
+           return -1;
+         };
+         CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
+           errno = EROFS;
+           return -1;
+         };
+       },
+       SaveFailure::kFolderNotWritable, "Read-only file system"},
+      {"disk full while copying",
+       [] {
+         CurrentConfigurationFileCalls().link = RefusedLink;
+         CurrentConfigurationFileCalls().write = [](int, const void*, size_t) -> ssize_t {
+           errno = ENOSPC;
+           return -1;
+         };
+       },
+       SaveFailure::kNotWritten, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    std::filesystem::remove_all(folder.path() + "/Halvenmark");
+    WriteFileBytes(FilePath(), damaged);
+    ResetClientState();
+    testing::internal::CaptureStderr();
+    LoadConfigurationFrom(kFullHd, "en");
+    testing::internal::GetCapturedStderr();
+    c.fail();
+    const SaveResult saved = SaveConfiguration();
+    EXPECT_EQ(saved.failure, c.failure) << saved.reason;
+    EXPECT_NE(saved.reason.find("no copy of it can be made in " + quorvel + "/: " + c.reason), std::string::npos)
+        << saved.reason;
+    EXPECT_TRUE(ReadFileBytes(FilePath()) == damaged);
+    EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+    EXPECT_TRUE(Session().ConfigurationUnreadable);
+  }
 }
 
 TEST_F(ConfigurationTest, StartRemovesTheTemporaryFilesOfAnInterruptedSave) {

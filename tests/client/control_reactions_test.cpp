@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "client/client_session.h"
 #include "client/client_steps.h"
+#include "client/configuration.h"
 #include "client/lobby_lists.h"
 #include "client/login_tasks.h"
 #include "client/match_engine.h"
@@ -370,6 +372,35 @@ const std::vector<Row> kRows = {
        EXPECT_NE(said.find("is left as it is: it is not a regular file"), std::string::npos) << said;
        EXPECT_EQ(std::filesystem::status(t.folder.path() + "/Configuration.ini").type(),
                  std::filesystem::file_type::fifo);
+     }},
+    // A folder that refuses new files (read-only) keeps a damaged file from being kept: the player is
+    // told that the folder cannot be written, not that the file cannot be read.
+    {"ApplyInAFolderThatCannotBeWrittenSaysSo", 47, u"Click", kOffline,
+     [](R& t) {
+       WriteFileBytes(t.folder.path() + "/Configuration.ini", std::string("[Gen\0eral]\r\nServerPort = 7100\r\n", 30));
+       Session().ConfigurationUnreadable = true;
+       // Root is not stopped by the folder's mode: the calls fail as they do for the player.
+       CurrentConfigurationFileCalls().link = [](const char*, const char*) {
+         errno = EACCES;
+         return -1;
+       };
+       CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
+         errno = EACCES;
+         return -1;
+       };
+       SetControlHidden(46, 0);
+       testing::internal::CaptureStderr();
+     },
+     {},
+     [](R& t) {
+       CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls();
+       const std::string said = testing::internal::GetCapturedStderr();
+       EXPECT_TRUE(t.Shown(127));
+       EXPECT_EQ(t.Var(128, u"Text"), "Not saved: the settings folder cannot be written.");
+       EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+       EXPECT_EQ(ReadFileBytes(t.folder.path() + "/Configuration.ini"),
+                 std::string("[Gen\0eral]\r\nServerPort = 7100\r\n", 30));
+       EXPECT_FALSE(std::filesystem::exists(t.folder.path() + "/Configuration.ini.unreadable-1"));
      }},
     // A file that could not be read is kept beside it, and the settings are saved.
     {"ApplyKeepsAFileThatCouldNotBeReadAndSaves", 47, u"Click", kOffline,

@@ -555,7 +555,8 @@ std::vector<Scene> TextFits::Scenes() {
                             Progress{u"request to join", u"waiting for confirmation", u"...", u"cancel"},
                             Progress{u"", u"joining was denied", u"", u"ok"},
                             Progress{u"settings", u"settings not saved", u"", u"ok"},
-                            Progress{u"settings", u"settings file unreadable", u"", u"ok"}})
+                            Progress{u"settings", u"settings file unreadable", u"", u"ok"},
+                            Progress{u"settings", u"settings folder not writable", u"", u"ok"}})
     scenes.push_back({"progress: " + A(p.text), kProgressWindow, [p] {
                         Set(kProgressWindow, u"Title", *p.title ? Tr(p.title) : u"");
                         Set(kProgressText, u"Text", Tr(p.text) + p.suffix);
