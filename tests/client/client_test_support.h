@@ -4,8 +4,10 @@
 // the resource loading made.
 #pragma once
 
+#include <sys/types.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/configuration.h"
 #include "client/ui_scale.h"
 #include "game/cards.h"
 #include "gui/control.h"
@@ -153,4 +156,27 @@ inline std::string Utf16Bytes(std::u16string_view text, bool big_endian) {
 // `text` as an editor's "Unicode" choice saves it: the byte-order mark, then UTF-16 in that order.
 inline std::string Utf16FileBytes(std::u16string_view text, bool big_endian) {
   return Utf16Bytes(u"\uFEFF" + std::u16string(text), big_endian);
+}
+
+// The settings folder refusing every new file with `error` (EACCES for a folder without the write
+// right, EROFS for a read-only file system): the hard link and the copy of a kept file, and, with
+// `temporary_files`, the temporary file of a save. Root is not stopped by a folder's mode, so the calls
+// fail as they do for the player. The caller puts the calls back.
+template <int error>
+void RefuseNewSettingsFiles(bool temporary_files) {
+  ConfigurationFileCalls& calls = CurrentConfigurationFileCalls();
+  calls.link = [](const char*, const char*) {
+    errno = error;
+    return -1;
+  };
+  calls.create = [](const char*, int, mode_t) {
+    errno = error;
+    return -1;
+  };
+  if (temporary_files) {
+    calls.make_temporary = [](char*) {
+      errno = error;
+      return -1;
+    };
+  }
 }

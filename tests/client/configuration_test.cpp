@@ -362,6 +362,15 @@ class ScopedFileCalls {
   ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
 };
 
+// A start on the settings file as it is now, its complaint about the file kept off the test's output;
+// true when the run took the file as unreadable, which the tests of kept copies start from.
+bool StartsOnAnUnreadableFile() {
+  testing::internal::CaptureStderr();
+  LoadConfigurationFrom(kFullHd, "en");
+  testing::internal::GetCapturedStderr();
+  return Session().ConfigurationUnreadable;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -840,10 +849,7 @@ TEST_F(ConfigurationTest, AKeptCopyIsMadeOnceWhenASaveFailsBeforeOneSucceeds) {
     std::filesystem::remove_all(folder.path() + "/Halvenmark");
     WriteFileBytes(FilePath(), damaged);
     ResetClientState();
-    testing::internal::CaptureStderr();
-    LoadConfigurationFrom(kFullHd, "en");
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(Session().ConfigurationUnreadable);
+    ASSERT_TRUE(StartsOnAnUnreadableFile());
     if (!c.hard_links) {
       CurrentConfigurationFileCalls().link = [](const char*, const char*) {
         errno = EPERM;
@@ -871,10 +877,7 @@ TEST_F(ConfigurationTest, AKeptCopyIsMadeOnceWhenASaveFailsBeforeOneSucceeds) {
 
     if (c.next_run) {
       ResetClientState();
-      testing::internal::CaptureStderr();
-      LoadConfigurationFrom(kFullHd, "en");
-      testing::internal::GetCapturedStderr();
-      ASSERT_TRUE(Session().ConfigurationUnreadable);
+      ASSERT_TRUE(StartsOnAnUnreadableFile());
     }
     Session().ServerPort = 7200;
     testing::internal::CaptureStderr();
@@ -966,10 +969,7 @@ TEST_F(ConfigurationTest, LargeFileIsMovedAsideWhereThereAreNoHardLinks) {
     struct stat before {};
     ASSERT_EQ(::stat(FilePath().c_str(), &before), 0);
     ResetClientState();
-    testing::internal::CaptureStderr();
-    LoadConfigurationFrom(kFullHd, "en");
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(Session().ConfigurationUnreadable);
+    ASSERT_TRUE(StartsOnAnUnreadableFile());
 
     CurrentConfigurationFileCalls().link = RefusedLink;
     CurrentConfigurationFileCalls().write = CountedWrite;
@@ -1024,10 +1024,7 @@ TEST_F(ConfigurationTest, FileGrowingWhileItIsCopiedIsMovedAside) {
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
   const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
   WriteFileBytes(FilePath(), damaged);
-  testing::internal::CaptureStderr();
-  LoadConfigurationFrom(kFullHd, "en");
-  testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(Session().ConfigurationUnreadable);
+  ASSERT_TRUE(StartsOnAnUnreadableFile());
   std::filesystem::remove(FilePath());
   PathOfKind growing(PathKind::kGrowsPastLimit, FilePath(), damaged, kLargestConfigurationFile);
   ASSERT_TRUE(growing.made());
@@ -1060,32 +1057,10 @@ TEST_F(ConfigurationTest, KeepingThatFailsSaysTheRealCause) {
     const char* reason;
   } cases[] = {
       {"read-only folder",
-       [] {
-         CurrentConfigurationFileCalls().link = [](const char*, const char*) {
-           errno = EACCES;
-           return -1;
-         };
-         CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
-           errno = EACCES;
-           return -1;
-         };
-         CurrentConfigurationFileCalls().make_temporary = [](char*) {
-           errno = EACCES;
-           return -1;
-         };
-       },
+       [] { RefuseNewSettingsFiles<EACCES>(true); },
        SaveFailure::kFolderNotWritable, "Permission denied"},
       {"read-only file system",
-       [] {
-         CurrentConfigurationFileCalls().link = [](const char*, const char*) {
-           errno = EROFS;
-           return -1;
-         };
-         CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
-           errno = EROFS;
-           return -1;
-         };
-       },
+       [] { RefuseNewSettingsFiles<EROFS>(false); },
        SaveFailure::kFolderNotWritable, "Read-only file system"},
       {"disk full while copying",
        [] {
@@ -1103,9 +1078,7 @@ TEST_F(ConfigurationTest, KeepingThatFailsSaysTheRealCause) {
     std::filesystem::remove_all(folder.path() + "/Halvenmark");
     WriteFileBytes(FilePath(), damaged);
     ResetClientState();
-    testing::internal::CaptureStderr();
-    LoadConfigurationFrom(kFullHd, "en");
-    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(StartsOnAnUnreadableFile());
     c.fail();
     const SaveResult saved = SaveConfiguration();
     EXPECT_EQ(saved.failure, c.failure) << saved.reason;

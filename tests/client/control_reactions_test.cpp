@@ -379,15 +379,7 @@ const std::vector<Row> kRows = {
      [](R& t) {
        WriteFileBytes(t.folder.path() + "/Configuration.ini", std::string("[Gen\0eral]\r\nServerPort = 7100\r\n", 30));
        Session().ConfigurationUnreadable = true;
-       // Root is not stopped by the folder's mode: the calls fail as they do for the player.
-       CurrentConfigurationFileCalls().link = [](const char*, const char*) {
-         errno = EACCES;
-         return -1;
-       };
-       CurrentConfigurationFileCalls().create = [](const char*, int, mode_t) {
-         errno = EACCES;
-         return -1;
-       };
+       RefuseNewSettingsFiles<EACCES>(false);
        SetControlHidden(46, 0);
        testing::internal::CaptureStderr();
      },
