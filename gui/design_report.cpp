@@ -42,6 +42,20 @@ std::u16string QuotedPath(std::u16string_view node_path) {
   return out;
 }
 
+// A file's whole path with each folder and file name in it cut like any other quote: a card data file
+// names its pictures, so a part of the path may come from a file; the separators stay as they are.
+std::u16string QuotedFilePath(std::u16string_view path) {
+  std::u16string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = path.find_first_of(u"/\\", start);
+    out += ShortQuote(path.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    if (end == std::u16string_view::npos) return out;
+    out += path[end];
+    start = end + 1;
+  }
+}
+
 // The head every report of a graphic's field shares: the field's path, then the picture it cuts from.
 std::u16string GraphicFieldHead(std::u16string_view node_path, std::u16string_view field, std::u16string_view file) {
   return u"Pfad: " + QuotedPath(node_path) + u"." + std::u16string(field) + u"\nGrafik '" +
@@ -75,7 +89,7 @@ std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view n
 }
 
 std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path) {
-  return u"Pfad: " + std::u16string(path) + u"\n" + std::u16string(KindWord(kind)) + u" '" + ReportFileName(path) +
+  return u"Pfad: " + QuotedFilePath(path) + u"\n" + std::u16string(KindWord(kind)) + u" '" + ReportFileName(path) +
          u"' konnte nicht geladen werden!";
 }
 

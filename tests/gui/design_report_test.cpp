@@ -63,6 +63,16 @@ TEST(DesignReport, MessagesAreExact) {
   for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.built), Utf16ToUtf8(c.expected));
 }
 
+// A card data file names its pictures: a picture's name of any length is cut wherever the report
+// quotes it, in the whole path as in the file's name, and the program's own folders stay whole.
+TEST(DesignReport, APathNamedByAFileIsCutInEachPart) {
+  const std::u16string cards = u"/opt/q/Resources/Cards/", x300(300, u'x'), x80(80, u'x');
+  EXPECT_EQ(Utf16ToUtf8(ResourceFileNotLoadedMessage(ResourceKind::kGraphic, cards + x300 + u".png")),
+            Utf16ToUtf8(u"Pfad: " + cards + x80 + u"\u2026\nGrafik '" + x80 + u"\u2026' konnte nicht geladen werden!"));
+  EXPECT_EQ(Utf16ToUtf8(ResourceFileNotLoadedMessage(ResourceKind::kGraphic, cards + x300 + u"/Ace.png")),
+            Utf16ToUtf8(u"Pfad: " + cards + x80 + u"\u2026/Ace.png\nGrafik 'Ace.png' konnte nicht geladen werden!"));
+}
+
 TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {
   ParsedXml document = ParseXml(
       "<Controls><Resources/><ControlType><Design/><Design><Graphic/><Text/><Graphic/><Graphic/></Design>"
