@@ -1,6 +1,8 @@
 // The one ClientSession of the run and the offered window sizes.
 #include "client/client_session.h"
 
+#include "client/settings_visit.h"
+
 namespace {
 ClientSession session;
 WindowSizeList window_sizes;
@@ -12,4 +14,5 @@ WindowSizeList& WindowSizes() { return window_sizes; }
 void ResetClientState() {
   session = ClientSession{};
   window_sizes.clear();
+  ResetSettingsVisit();
 }

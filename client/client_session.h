@@ -56,5 +56,6 @@ inline int64_t PackWindowSize(int64_t width, int64_t height) { return height << 
 inline int64_t PackedWidth(int64_t packed) { return packed & 0xFFFF; }
 inline int64_t PackedHeight(int64_t packed) { return packed >> 16; }
 
-// Zeroes the session and the window sizes (start-up, and tests between cases).
+// Zeroes the session, the window sizes and the settings window's visit (start-up, and tests between
+// cases).
 void ResetClientState();

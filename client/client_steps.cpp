@@ -10,6 +10,7 @@
 #include "client/offline_game.h"
 #include "client/resources.h"
 #include "client/server_connection.h"
+#include "client/settings_visit.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
@@ -90,6 +91,7 @@ ClientStepTable DefaultClientSteps() {
   steps.left_button_released = HandCardRelease;
   steps.poll_server = PollServer;
   steps.tutorial_frame_step = RunTutorialFrameStep;
+  steps.follow_screen = FollowScreenUnderSettings;
   steps.draw_frame = DrawFrame;
   return steps;
 }

@@ -37,6 +37,9 @@ struct ClientStepTable {
   bool (*any_task_exists)() = nullptr;       // unset: none
   void (*poll_server)() = nullptr;           // at most one server message
   void (*tutorial_frame_step)() = nullptr;
+  // Before every input event reaches the controls and after the frame's tasks and server message: the
+  // settings window follows the screen under it, or its visit ends when something else hid it.
+  void (*follow_screen)() = nullptr;
   // Draws onto the cleared frame: menu, match screen, control trees, spinners.
   void (*draw_frame)() = nullptr;
 };

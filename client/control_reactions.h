@@ -24,12 +24,3 @@ void HandCardRelease();
 // Builds every window again from inside a reaction. The events still queued in this pass came from
 // controls that are gone, so the rest of the queue is dropped.
 void RebuildInterfaceNow();
-
-// Opens the settings window with the session's values (the settings button and icon).
-void OpenSettingsWindow();
-
-// When the settings window is shown, leaves it as its close box does: hidden, the music at the
-// configured volume (or stopped when sound is configured off) and a previewed language undone, which
-// builds every window again (RebuildInterfaceNow). Every reaction that hides the window or opens it
-// again without Apply calls this first, so a preview never outlives the window.
-void EndSettingsPreview();

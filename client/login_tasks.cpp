@@ -180,4 +180,10 @@ void CancelServerTask(int64_t task) {
   }
 }
 
+bool LoginOrRegistrationOnItsWay() {
+  // A reply can come only over the connection the request went out on, while it is the session's.
+  return FindTask(kLoginTask) != 0 || FindTask(kRegistrationTask) != 0 ||
+         (awaited_on != 0 && awaited_on == Session().Connection);
+}
+
 void ServerRequestAnswered() { awaited_on = 0; }

@@ -48,6 +48,10 @@ void CollectLoginResults();
 // is still awaited), the connection it went out on is closed, the session's own included.
 void CancelServerTask(int64_t task);
 
+// Whether a login or registration is on its way: its worker exists, or its request went out on the
+// session's connection and the reply is awaited.
+bool LoginOrRegistrationOnItsWay();
+
 // The server answered the login or registration the progress window waits for: a later cancel leaves
 // the connection alone.
 void ServerRequestAnswered();

@@ -59,6 +59,8 @@ bool RunEventPhase() {
       Quit();
       return false;
     }
+    // What the last event changed is followed before the next one reaches a control.
+    if (steps.follow_screen) steps.follow_screen();
     WindowEvent event;
     if (!platform.poll_event(event)) event = WindowEvent{};
 
@@ -101,6 +103,7 @@ void RunFramePhase() {
   // While a task exists the server's messages wait, so an animation chain ends before the next one.
   if (Session().Connection != 0 && !any_task && steps.poll_server) steps.poll_server();
   if (Session().TutorialStep != 0 && steps.tutorial_frame_step) steps.tutorial_frame_step();
+  if (steps.follow_screen) steps.follow_screen();
 
   DrawingSurface& surface = CurrentSurface();
   surface.Clear(0);

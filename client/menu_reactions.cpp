@@ -6,6 +6,7 @@
 #include "client/main_loop.h"
 #include "client/offline_game.h"
 #include "client/reactions.h"
+#include "client/settings_visit.h"
 #include "client/shell_platform.h"
 #include "game/interface_numbers.h"
 

@@ -8,6 +8,7 @@
 #include "client/message_reader.h"
 #include "client/progress_window.h"
 #include "client/server_messages.h"
+#include "client/settings_visit.h"
 #include "game/interface_numbers.h"
 #include "gui/control.h"
 #include "gui/control_variables.h"
@@ -36,7 +37,9 @@ void GiveUpConnection() {
 
 void PollServer() {
   const int64_t connection = Session().Connection;
-  if (connection == 0 || CountTasks(-1) != 0) return;
+  // A language tried in the settings window is undone by building every window again, which would
+  // drop whatever a message put on screen meanwhile: the messages wait for the window to be left.
+  if (connection == 0 || CountTasks(-1) != 0 || SettingsHoldTheServer()) return;
   switch (TcpPoll(connection)) {
     case kTcpData: {
       const int64_t message = MessageReceive(connection, 0);

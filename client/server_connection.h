@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-// Once per frame: when connected and no task exists, takes what the connection has and dispatches
-// one complete message (freed afterwards); a lost connection is given up.
+// Once per frame: when connected, no task exists and no language is on trial in the settings window
+// (settings_visit.h), takes what the connection has and dispatches one complete message (freed
+// afterwards); a lost connection is given up.
 void PollServer();
 
 // Closes the session's connection (its unfinished frame goes with it) and clears it, showing nothing.

@@ -1,9 +1,8 @@
-// The settings window: opening it with the session's values, the previews its controls give at once
-// (language, window size label, sound switch, volume samples, music volume), leaving it without
-// applying by its close box or any other way (the previews are undone), and applying (every choice
-// the window shows stored and saved, display or sounds rebuilt; a failed save is said in the progress
-// window). A language preview builds every window again and keeps the other choices the player made
-// in this one.
+// The settings window's reactions: the previews its controls give at once (language, window size label,
+// sound switch, volume samples, music volume), its close box, and applying (every choice the window
+// shows stored and saved, display or sounds rebuilt; a failed save is said in the progress window). A
+// language preview builds every window again and keeps the other choices the player made in this one.
+// Opening the window, and everything that ends its visit without Apply, is settings_visit.cpp.
 #include <vector>
 
 #include "client/client_session.h"
@@ -14,6 +13,7 @@
 #include "client/progress_window.h"
 #include "client/reactions.h"
 #include "client/resources.h"
+#include "client/settings_visit.h"
 #include "client/sounds.h"
 #include "client/window_sizes.h"
 #include "game/game_sound.h"
@@ -30,36 +30,6 @@
 
 namespace {
 
-// A volume of the settings (0..1) as a slider's percent, halves to even.
-int64_t Percent(float volume) { return FloatToInteger(100.0 * static_cast<double>(volume)); }
-
-std::u16string SizeText(int64_t packed) {
-  return IntegerAsText(PackedWidth(packed)) + u" × " + IntegerAsText(PackedHeight(packed));
-}
-
-// The language entry item `item` of the select stands for; nullptr for none.
-const LanguageEntry* LanguageOfItem(int64_t item) {
-  if (item < 0 || item >= ItemCount(kLanguageSelect)) return nullptr;
-  const int64_t entry = GetItemValue(kLanguageSelect, item);
-  const std::vector<LanguageEntry>& languages = Session().Languages;
-  if (entry < 0 || entry >= static_cast<int64_t>(languages.size())) return nullptr;
-  return &languages[static_cast<size_t>(entry)];
-}
-
-std::u16string Stem(std::u16string_view file) {
-  const size_t dot = file.rfind(u'.');
-  return std::u16string(dot == std::u16string_view::npos ? file : file.substr(0, dot));
-}
-
-// A file that cannot be read (a configured language without its file, or a listed one that broke)
-// gives English rather than bare keys.
-void LoadLanguageFile(std::u16string_view file) { LoadLanguageOrEnglish(file); }
-
-void StopEverySound() {
-  SoundService& sound = CurrentSoundService();
-  for (int64_t number = kSoundPull; number <= kMusicResult; ++number) sound.StopSound(number);
-}
-
 // A volume slider's sample: the sound that plays takes the new volume, else it plays once at it.
 void PlaySample(int64_t number, int64_t slider) {
   SoundService& sound = CurrentSoundService();
@@ -71,8 +41,6 @@ void PlaySample(int64_t number, int64_t slider) {
     sound.PlaySound(number, 0, volume);
   }
 }
-
-float SliderVolume(int64_t slider) { return static_cast<float>(ReadNumber(slider, u"State")) / 100.0f; }
 
 // What the settings window shows of the choices besides the language: a language preview builds every
 // window again from the configuration, and the player's choices are put back into the new window. (The
@@ -102,7 +70,7 @@ ShownChoices ReadShownChoices() {
 // configuration, which the player may have switched off or turned up or down in the window.
 void ShowChoices(const ShownChoices& shown) {
   SetNumber(kWindowSizeSlider, u"State", shown.size_index);
-  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(shown.size_index)));
+  SetText(kWindowSizeText, u"Text", WindowSizeText(shown.size_index));
   SetNumber(kSoundSwitch, u"State", shown.sound);
   Enable(kVolumeGroup, shown.sound != 0);
   SetNumber(kEffectsSlider, u"State", shown.effects);
@@ -130,55 +98,9 @@ void ApplyNewWindowSize(int64_t index) {
   ApplyDisplaySize(false);
 }
 
-// Leaving the window without applying: what the player heard and read in the preview goes back to
-// the configuration. The window's values need nothing: opening it takes them from the session.
-void UndoSettingsPreview() {
-  const ClientSession& session = Session();
-  Hide(kSettingsWindow);
-  if (session.SoundAvailable) {
-    if (session.SoundEnabled) {
-      SetMusicVolume(session.MusicVolume);
-    } else {
-      StopEverySound();
-    }
-  }
-  // A previewed language is undone by building everything in the configured one again.
-  const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State"));
-  if (chosen != nullptr && Stem(chosen->file) != session.Language) {
-    LoadLanguageFile(session.Language + u".xml");
-    RebuildInterfaceNow();
-  }
-}
-
 }  // namespace
 
-void OpenSettingsWindow() {
-  const ClientSession& session = Session();
-  // Window size and language change only from the main menu: no lobby list or match is lost.
-  const bool from_menu = !IsHidden(kMainMenuWindow);
-  Enable(kVideoGroup, from_menu);
-  Enable(kLanguageGroup, from_menu);
-  Hide(kOnlineWindow);
-
-  const int64_t index = FindWindowSizeIndex(session.Width, session.Height) - 1;
-  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(index)));
-  SetNumber(kWindowSizeSlider, u"State", index);
-  SetControlValue(kWindowSizeSlider, ReadNumber(kWindowSizeSlider, u"State"));
-
-  SetNumber(kSoundSwitch, u"State", session.SoundEnabled);
-  Enable(kVolumeGroup, session.SoundEnabled != 0);
-  SetNumber(kEffectsSlider, u"State", Percent(session.EffectVolume));
-  SetNumber(kVoiceSlider, u"State", Percent(session.VoiceVolume));
-  SetNumber(kMusicSlider, u"State", Percent(session.MusicVolume));
-  SetNumber(kGameTipsSwitch, u"State", session.GameTips);
-  Show(kSettingsWindow);
-}
-
-void EndSettingsPreview() {
-  if (!IsHidden(kSettingsWindow)) UndoSettingsPreview();
-}
-
-void OnSettingsClosed(int64_t, const std::u16string&) { UndoSettingsPreview(); }
+void OnSettingsClosed(int64_t, const std::u16string&) { LeaveSettingsWindow(); }
 
 void OnApply(int64_t, const std::u16string&) {
   ClientSession& session = Session();
@@ -191,10 +113,12 @@ void OnApply(int64_t, const std::u16string&) {
   // The language shown is taken before a new window size builds everything again: the rebuilt list
   // shows the configured language, and the new window is to speak the chosen one.
   if (const LanguageEntry* chosen = LanguageOfItem(ReadNumber(kLanguageSelect, u"State")))
-    session.Language = Stem(chosen->file);
+    session.Language = LanguageStem(chosen->file);
 
+  // A new size builds every window again, which only the main menu alone allows; elsewhere the slider
+  // is not offered, so a size on it is one tried before the screen changed.
   const int64_t index = ReadNumber(kWindowSizeSlider, u"State");
-  if (index != GetControlValue(kWindowSizeSlider)) {
+  if (index != GetControlValue(kWindowSizeSlider) && RebuildLosesNothing()) {
     ApplyNewWindowSize(index);
     // Every control that queued an event in this pass is gone.
     ClearEventQueue();
@@ -203,7 +127,7 @@ void OnApply(int64_t, const std::u16string&) {
     LoadSounds(ResourceFolder());
   }
 
-  Hide(kSettingsWindow);
+  EndSettingsVisitApplied();
   const SaveResult saved = SaveConfiguration();
   if (!saved) {
     // The window waits for nothing, so its button only closes it; the details go to standard error.
@@ -218,20 +142,28 @@ void OnApply(int64_t, const std::u16string&) {
 
 void OnLanguageChosen(int64_t, const std::u16string&) {
   const int64_t item = ReadNumber(kLanguageSelect, u"State");
+  // Building every window again would drop what the screen holds besides the main menu (a login on its
+  // way, the lobby, a match): the list stays at the language shown.
+  if (!RebuildLosesNothing()) {
+    if (SettingsShownLanguageItem() >= 0) SetNumber(kLanguageSelect, u"State", SettingsShownLanguageItem());
+    return;
+  }
   const LanguageEntry* chosen = LanguageOfItem(item);
   if (chosen == nullptr) return;
   // A copy: building again does not touch the list, but the entry must not depend on that.
   const std::u16string file = chosen->file;
   const ShownChoices shown = ReadShownChoices();
-  LoadLanguageFile(file);
+  // A file that cannot be read (a listed one that broke) gives English rather than bare keys.
+  LoadLanguageOrEnglish(file);
   RebuildInterfaceNow();
   Show(kSettingsWindow);
   SetNumber(kLanguageSelect, u"State", item);
+  SettingsLanguagePreviewed(item);
   ShowChoices(shown);
 }
 
 void OnWindowSizeSlider(int64_t, const std::u16string&) {
-  SetText(kWindowSizeText, u"Text", SizeText(SelectWindowSize(ReadNumber(kWindowSizeSlider, u"State"))));
+  SetText(kWindowSizeText, u"Text", WindowSizeText(ReadNumber(kWindowSizeSlider, u"State")));
 }
 
 void OnSoundSwitch(int64_t, const std::u16string&) {

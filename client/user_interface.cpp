@@ -2,8 +2,8 @@
 //
 // Sections: parameter-text pieces; the builder (checked creation, contexts); the windows, in the
 // order they are created (top strip, match questions, sliding windows, tutorial, main menu, online,
-// validation and waiting, join request, lobby, progress and create match, result, decision wait,
-// settings).
+// validation and waiting, join request, lobby, create match and decision wait, result, progress,
+// settings; the progress window is created after the settings window, to lie above it).
 //
 // Call flow: BuildUserInterface -> Builder::Make (type and parameter check, then create) for every
 // control, Builder::Enter/Leave around each window's children -> the state calls of the ops table.
@@ -399,16 +399,8 @@ void BuildLobby(Builder& b, const InterfaceOps& ops, const Layout& l) {
   if (b.ok()) ops.bind_key(13, kChatSendButton, u"Click");
 }
 
-void BuildProgressAndCreateMatch(Builder& b, const Layout& l) {
+void BuildCreateMatch(Builder& b, const Layout& l) {
   const std::u16string centre = P({I(l.W / 2), I(l.T + l.H / 2)});
-  b.Make(kProgressWindow, u"Window", P({centre, u"600, 120, ''"}));
-  if (b.Enter(kProgressWindow)) {
-    b.Make(kProgressText, u"Text", u"300, 35, ''");
-    b.Make(kProgressButton, u"Button", P({u"300, 80, 200, 30", Tr(u"cancel")}));
-  }
-  b.Leave();
-  b.Hide(kProgressWindow);
-
   b.Make(kCreateMatchWindow, u"Window", P({centre, u"350, 140", Tr(u"create match"), u"0.8, 1"}));
   if (b.Enter(kCreateMatchWindow)) {
     b.Make(-1, u"Text", P({u"20, 35", u"'" + TranslateAsLiteral(u"entry") + u":'", u"0.6, 0.0"}));
@@ -463,7 +455,19 @@ void BuildResult(Builder& b, const Layout& l) {
   b.Hide(kDecisionWaitWindow);
 }
 
-// The settings window, last of all, so that it lies above every other window.
+// The progress window, last of all, so that it lies above every other window, the settings window
+// included: what it waits for (a login on its way) must stay in reach of its button whatever is open.
+void BuildProgress(Builder& b, const Layout& l) {
+  b.Make(kProgressWindow, u"Window", P({I(l.W / 2), I(l.T + l.H / 2), u"600, 120, ''"}));
+  if (b.Enter(kProgressWindow)) {
+    b.Make(kProgressText, u"Text", u"300, 35, ''");
+    b.Make(kProgressButton, u"Button", P({u"300, 80, 200, 30", Tr(u"cancel")}));
+  }
+  b.Leave();
+  b.Hide(kProgressWindow);
+}
+
+// The settings window, above every other window but the progress window.
 void BuildSettings(Builder& b, const InterfaceOps& ops, const Layout& l) {
   const ClientSession& session = Session();
   b.Make(kSettingsWindow, u"Window",
@@ -570,7 +574,8 @@ void BuildUserInterface() {
   BuildValidationAndWaiting(b, l);
   BuildJoinRequest(b, ops, l);
   BuildLobby(b, ops, l);
-  BuildProgressAndCreateMatch(b, l);
+  BuildCreateMatch(b, l);
   BuildResult(b, l);
   BuildSettings(b, ops, l);
+  BuildProgress(b, l);
 }

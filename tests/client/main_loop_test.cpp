@@ -132,14 +132,16 @@ TEST_F(ShellTest, EventPhaseDrainsEveryEventAndFramePhaseRunsInOrder) {
   steps.collect_task_results = [] { Log("results"); };
   steps.poll_server = [] { Log("server"); };
   steps.tutorial_frame_step = [] { Log("tutorial"); };
+  steps.follow_screen = [] { Log("follow"); };
   steps.draw_frame = [] { Log("draw"); };
   Fake().events = {Event(kWindowMouseMove, 5, 5), Event(kWindowKeyDown), Event(kWindowRightUp)};
 
   EXPECT_TRUE(RunEventPhase());
   RunFramePhase();
-  // The input pass also runs for the final empty poll; no server without a connection, no tutorial.
-  EXPECT_EQ(Fake().log, (std::vector<std::string>{"input 6", "input 8", "input 5", "input 0", "tasks", "results",
-                                                   "draw"}));
+  // The input pass also runs for the final empty poll; no server without a connection, no tutorial. What
+  // each event and the frame's tasks changed is followed before the next event and before drawing.
+  EXPECT_EQ(Fake().log, (std::vector<std::string>{"follow", "input 6", "follow", "input 8", "follow", "input 5",
+                                                   "follow", "input 0", "tasks", "results", "follow", "draw"}));
   EXPECT_EQ(surface.clears, 1);
   EXPECT_EQ(surface.presents, 1);
 }

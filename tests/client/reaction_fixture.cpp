@@ -145,6 +145,8 @@ std::vector<std::string> BuiltInterface::Pass(int kind, int x, int y, int key, c
     mouse_y = y;
   }
   std::vector<std::string> fired;
+  // As the main loop does: what the last event changed is followed before the next reaches a control.
+  if (ClientSteps().follow_screen) ClientSteps().follow_screen();
   if (HandleWindowEvent(event) == 0) return fired;
   int64_t control = 0;
   std::u16string name;

@@ -43,7 +43,8 @@ class BuiltInterface : public ::testing::Test {
   static bool Disabled(int64_t control);
   static int64_t Value(int64_t control);
 
-  // ---- Input through the real input pass, each queued event handled as the main loop does.
+  // ---- Input through the real input pass, each queued event handled as the main loop does (the
+  // client's follow step first, when the step table has one).
   // One pass; the named events it queued as "number name".
   std::vector<std::string> Pass(int kind, int x = -1, int y = -1, int key = 0, char16_t character = 0);
   void Frame(int64_t milliseconds = 40);

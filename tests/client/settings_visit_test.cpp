@@ -4,9 +4,12 @@
 // window size applied loads everything again and builds it once more (with the real resources), so
 // either could drop a choice the player made before it. And every way out of the window while it
 // holds a preview: only Apply keeps it; any other way leaves the configured language on screen and the
-// configured music playing, as the close box does.
+// configured music playing, as the close box does. And the screen under the open window changed by the
+// server, a login or a log-out: the window offers a new language or size only where building every
+// window again loses nothing, what it plays on trial goes on, and nothing else hides it unnoticed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +18,12 @@
 #include "client/client_steps.h"
 #include "client/configuration.h"
 #include "client/interface_access.h"
+#include "client/login_tasks.h"
+#include "client/main_loop.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
+#include "client/server_connection.h"
+#include "client/settings_visit.h"
 #include "client/sounds.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
@@ -25,12 +32,17 @@
 #include "game/game_interface.h"
 #include "game/game_sound.h"
 #include "game/interface_numbers.h"
+#include "game/match.h"
 #include "game/music.h"
 #include "gui/control_events.h"
+#include "gui/control_variables.h"
 #include "platform/core/utf.h"
+#include "platform/testing/hang_limit.h"
+#include "support/tasks.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/reaction_fixture.h"
 #include "tests/client/shell_fakes.h"
+#include "tests/client/test_server.h"
 
 namespace {
 
@@ -67,6 +79,7 @@ class SettingsWindow : public BuiltInterface {
     ClientSteps().load_resources = [](bool first_time) { LoadResources(first_time); };
     ClientSteps().board_geometry = [] { BoardGeometry(Session().Width, Session().Height, CurrentUiScale().scale); };
     ClientSteps().build_user_interface = BuildUserInterface;
+    ClientSteps().follow_screen = FollowScreenUnderSettings;
     ClientSession& session = Session();
     session.DataFolder = Utf8ToUtf16(folder.path() + "/");
     file = folder.path() + "/Configuration.ini";
@@ -355,5 +368,298 @@ TEST_F(SettingsAndTutorial, LeavingTheTutorialStopsTheMusicASoundPreviewStarted)
   EXPECT_EQ(Var(kSoundSwitch, u"State"), "0");
   EXPECT_EQ(Report(), "");
 }
+
+// ---- The screen under the open window changes, with the music at 60 and the hints off on trial.
+
+// Where a login or the lobby starts when the window is opened over it.
+enum class Under { kLogin, kRegistration, kLobby };
+
+// Where the login stands afterwards.
+enum class LoginState { kOnItsWay, kLoggedIn, kNotLoggedIn, kNoConnection };
+
+class ScreenUnderSettings;
+
+struct ScreenChange {
+  std::string name;
+  Under under;
+  void (*change)(ScreenUnderSettings& t);
+  int64_t in_view;  // a window the new screen shows
+  bool main_menu;   // the main menu shown
+  bool offers;      // the window offers the language and the window size
+  LoginState login;
+};
+
+void PrintTo(const ScreenChange& change, std::ostream* out) { *out << change.name; }
+
+// The real main loop's frame phase (tasks, their results, the server, the window following) and the
+// scripted server over loopback.
+class ScreenUnderSettings : public SettingsAndTutorial, public ::testing::WithParamInterface<ScreenChange> {
+ public:
+  TestServer server;
+
+  void SetUp() override {
+    SettingsAndTutorial::SetUp();
+    Session().ServerPort = server.port();
+    ClientStepTable& steps = ClientSteps();
+    steps.run_due_tasks = [] { RunDueTasks(); };
+    steps.collect_task_results = CollectLoginResults;
+    steps.any_task_exists = [] { return CountTasks(-1) != 0; };
+    steps.poll_server = PollServer;
+  }
+  void TearDown() override {
+    CancelServerTask(kLoginTask);
+    CancelServerTask(kRegistrationTask);
+    SettingsAndTutorial::TearDown();
+  }
+
+  // Frame phases until `done`; false when only a hang would still wait.
+  bool Until(const std::function<bool()>& done) {
+    return WaitUntil([&] {
+      RunFramePhase();
+      return done();
+    });
+  }
+
+  // The progress window's button (200 x 30 at (800, 482) in the window of 600 x 120 around (800, 462)).
+  std::vector<std::string> ClickProgressButton() { return Click(800, 482); }
+
+  // Online match, then the guest button (150 x 30 around (1065, 412)) or the registration sent; its
+  // request reaches the server and the reply is awaited.
+  void StartRequest(bool registration) {
+    Frame(500);
+    ASSERT_EQ(Click(210, 457), std::vector<std::string>{"88 Click"});
+    if (registration) {
+      SetControlVariable(kOnlinePages, u"State", u"1");
+      HandleControlEvent(kOnlinePages, u"Change");
+      SetControlVariable(kRegisterName, u"Text", u"Ann");
+      SetControlVariable(kRegisterPassword, u"Text", u"secret");
+      SetControlVariable(kRegisterMail, u"Text", u"ann@example.org");
+      HandleControlEvent(kTransmitButton, u"Click");
+    } else {
+      ASSERT_EQ(Click(1065, 412), std::vector<std::string>{"116 Click"});
+    }
+    ASSERT_TRUE(server.Accept());
+    const auto request = server.Receive();
+    ASSERT_TRUE(request);
+    ASSERT_EQ((*request)[0], registration ? 1 : 3);
+    ASSERT_TRUE(Until([] { return FindTask(kLoginTask) == 0 && FindTask(kRegistrationTask) == 0; }))
+        << Var(kProgressText, u"Text") << " " << FindTask(kLoginTask) << " " << FindTask(kRegistrationTask);
+    ASSERT_EQ(Var(kProgressText, u"Text"), registration ? "Registering..." : "Logging in...");
+  }
+
+  void Start(Under under) {
+    switch (under) {
+      case Under::kLogin:
+        StartRequest(false);
+        break;
+      case Under::kRegistration:
+        StartRequest(true);
+        break;
+      case Under::kLobby:
+        StartRequest(false);
+        server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
+        ASSERT_TRUE(Until([] { return Shown(kProfileWindow); }));
+        break;
+    }
+  }
+
+  // The window as opened by the icon in the top strip, the music and the hints tried in it.
+  void OpenAndTry() {
+    Frame(500);
+    ASSERT_EQ(Click(1512, 12), std::vector<std::string>{"93 Click"});
+    Make(Choice::kMusic60);
+    Make(Choice::kHintsOff);
+    ASSERT_EQ(MusicVolume(), SoundServiceVolume(0.6f));
+  }
+
+  bool Offered() { return !Disabled(kLanguageGroup) && !Disabled(kVideoGroup); }
+
+  void ExpectLogin(LoginState state) {
+    switch (state) {
+      case LoginState::kOnItsWay:
+        EXPECT_TRUE(LoginOrRegistrationOnItsWay());
+        break;
+      case LoginState::kLoggedIn:
+        EXPECT_TRUE(Connected());
+        EXPECT_EQ(OwnProfile().id, 42);
+        EXPECT_FALSE(Shown(kMainMenuWindow)) << "never on the main menu while logged in";
+        break;
+      case LoginState::kNotLoggedIn:
+        EXPECT_TRUE(Connected());
+        EXPECT_FALSE(LoginOrRegistrationOnItsWay());
+        break;
+      case LoginState::kNoConnection:
+        EXPECT_FALSE(Connected());
+        EXPECT_FALSE(LoginOrRegistrationOnItsWay());
+        break;
+    }
+  }
+};
+
+TEST_P(ScreenUnderSettings, TheWindowFollows) {
+  const ScreenChange& row = GetParam();
+  Start(row.under);
+  OpenAndTry();
+  EXPECT_FALSE(Offered()) << "nothing that builds every window again is offered over a login or the lobby";
+
+  row.change(*this);
+  EXPECT_TRUE(Until([&] { return Shown(row.in_view); })) << "the new screen";
+  RunFramePhase();
+  EXPECT_EQ(Report(), "");
+  EXPECT_TRUE(Shown(kSettingsWindow));
+  EXPECT_EQ(Shown(kMainMenuWindow), row.main_menu);
+  EXPECT_EQ(Offered(), row.offers);
+  EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
+  EXPECT_EQ(Var(kGameTipsSwitch, u"State"), "0") << "the hints as tried";
+  EXPECT_EQ(MusicVolume(), SoundServiceVolume(0.6f)) << "the music as tried";
+  ExpectLogin(row.login);
+
+  // A choice of German that reaches the list all the same (in one pass with the change) builds
+  // nothing where it is not offered.
+  if (!row.offers) {
+    SetControlVariable(kLanguageSelect, u"State", u"1");
+    HandleControlEvent(kLanguageSelect, u"Change");
+    EXPECT_EQ(Var(kLanguageSelect, u"State"), "0");
+    EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
+    EXPECT_TRUE(Shown(row.in_view));
+    EXPECT_TRUE(Shown(kSettingsWindow));
+    ExpectLogin(row.login);
+  }
+
+  // Left by its close box, the window leaves the new screen and the configured music.
+  Frame(500);
+  EXPECT_EQ(Click(1035, 207), std::vector<std::string>{"46 Close"});
+  RunFramePhase();
+  EXPECT_FALSE(Shown(kSettingsWindow));
+  EXPECT_TRUE(Shown(row.in_view));
+  EXPECT_EQ(Shown(kMainMenuWindow), row.main_menu);
+  EXPECT_EQ(MusicVolume(), SoundServiceVolume(0.25f));
+  ExpectLogin(row.login);
+  EXPECT_TRUE(server.Silent()) << "no second login, nothing unasked";
+}
+
+const ScreenChange kScreenChanges[] = {
+    {"LoginAccepted", Under::kLogin,
+     [](ScreenUnderSettings& t) { t.server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000)); },
+     kProfileWindow, false, false, LoginState::kLoggedIn},
+    {"LoginRefused", Under::kLogin,
+     [](ScreenUnderSettings& t) {
+       t.server.Send(server_message::LoginRefused("wrong password"));
+       ASSERT_TRUE(t.Until([] { return BuiltInterface::Var(kProgressButton, u"Text") == "OK"; }));
+     },
+     kProgressWindow, true, false, LoginState::kNotLoggedIn},
+    {"LoginRefusedAndRead", Under::kLogin,
+     [](ScreenUnderSettings& t) {
+       t.server.Send(server_message::LoginRefused("wrong password"));
+       ASSERT_TRUE(t.Until([] { return BuiltInterface::Var(kProgressButton, u"Text") == "OK"; }));
+       EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
+     },
+     kMainMenuWindow, true, true, LoginState::kNotLoggedIn},
+    {"LoginCancelled", Under::kLogin,
+     [](ScreenUnderSettings& t) {
+       EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"}) << "its Cancel is in reach";
+     },
+     kMainMenuWindow, true, true, LoginState::kNoConnection},
+    {"RegistrationAccepted", Under::kRegistration,
+     [](ScreenUnderSettings& t) { t.server.Send(server_message::RegisterReply(1)); }, kValidationWindow, true, false,
+     LoginState::kNotLoggedIn},
+    {"LogOut", Under::kLobby,
+     [](ScreenUnderSettings& t) {
+       // The profile window's logout button (100 x 30 around (90, 825)).
+       EXPECT_EQ(t.Click(90, 825), std::vector<std::string>{"6 Click"});
+       const auto logout = t.server.Receive();
+       ASSERT_TRUE(logout);
+       EXPECT_EQ(*logout, std::vector<uint8_t>{4});
+     },
+     kMainMenuWindow, true, true, LoginState::kNotLoggedIn},
+    {"LoginStartedBesideIt", Under::kLobby,
+     [](ScreenUnderSettings& t) {
+       // Logged out, the online window shows beside the window (its guest button, 150 x 30 around
+       // (1065, 412), reaches past the settings window's right edge at 1050), and a login starts.
+       EXPECT_EQ(t.Click(90, 825), std::vector<std::string>{"6 Click"});
+       ASSERT_TRUE(t.server.Receive());
+       RunFramePhase();
+       EXPECT_TRUE(t.Offered());
+       EXPECT_EQ(t.Click(1110, 412), std::vector<std::string>{"116 Click"});
+       const auto login = t.server.Receive();
+       ASSERT_TRUE(login);
+       EXPECT_EQ((*login)[0], 3);
+     },
+     kProgressWindow, true, false, LoginState::kOnItsWay},
+    {"ConnectionLost", Under::kLobby, [](ScreenUnderSettings& t) { t.server.Close(); }, kProgressWindow, false,
+     false, LoginState::kNoConnection},
+    {"MatchOpened", Under::kLobby,
+     [](ScreenUnderSettings& t) { t.server.Send(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
+     kWaitingForOpponentWindow, false, false, LoginState::kLoggedIn},
+};
+
+INSTANTIATE_TEST_SUITE_P(WithMusicAndHintsOnTrial, ScreenUnderSettings, ::testing::ValuesIn(kScreenChanges),
+                         [](const ::testing::TestParamInfo<ScreenChange>& info) { return info.param.name; });
+
+// A language on trial is undone by building every window again, which would drop whatever a message of
+// the server showed meanwhile: the messages wait until the window is left. Here the connection a log-out
+// kept open is lost while German is tried.
+TEST_F(ScreenUnderSettings, ALanguageOnTrialHoldsTheServerUntilTheWindowIsLeft) {
+  Start(Under::kLobby);
+  Frame(500);
+  ASSERT_EQ(Click(90, 825), std::vector<std::string>{"6 Click"});
+  ASSERT_TRUE(server.Receive());
+  Frame(500);
+  ASSERT_EQ(Click(210, 507), std::vector<std::string>{"89 Click"});
+  Make(Choice::kGerman);
+  ASSERT_EQ(Var(kMainMenuWindow, u"Title"), "Hauptmenü");
+
+  server.Close();
+  for (int i = 0; i < 20; ++i) RunFramePhase();
+  EXPECT_TRUE(Connected()) << "the loss is not read yet";
+  EXPECT_FALSE(Shown(kProgressWindow));
+
+  Frame(500);
+  EXPECT_EQ(Click(1035, 207), std::vector<std::string>{"46 Close"});
+  EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
+  ASSERT_TRUE(Until([] { return !Connected(); }));
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Var(kProgressText, u"Text"), "The connection to the server was lost.");
+}
+
+// Whatever hides the window without ending its visit (a new way out, the tutorial's start through the
+// card game's interface, a build of every window) is met by the next pass: what was tried is undone.
+struct OtherWay {
+  std::string name;
+  bool german;  // German tried too
+  void (*hide)();
+};
+
+void PrintTo(const OtherWay& way, std::ostream* out) { *out << way.name; }
+
+class SettingsHiddenByAnotherWay : public SettingsAndTutorial, public ::testing::WithParamInterface<OtherWay> {};
+
+TEST_P(SettingsHiddenByAnotherWay, UndoesWhatWasTried) {
+  const OtherWay& way = GetParam();
+  Frame(500);
+  ASSERT_EQ(Click(210, 507), std::vector<std::string>{"89 Click"});
+  Make(Choice::kMusic60);
+  if (way.german) Make(Choice::kGerman);
+  ASSERT_EQ(MusicVolume(), SoundServiceVolume(0.6f));
+
+  way.hide();
+  Frame(500);
+  EXPECT_FALSE(Shown(kSettingsWindow));
+  EXPECT_FALSE(SettingsVisitOpen());
+  EXPECT_EQ(MusicVolume(), SoundServiceVolume(0.25f));
+  EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
+  EXPECT_EQ(Utf16ToUtf8(Tr(u"main menu")), "Main menu");
+  EXPECT_EQ(Report(), "");
+}
+
+const OtherWay kOtherWays[] = {
+    {"Hidden", false, [] { Hide(kSettingsWindow); }},
+    {"EveryWindowBuilt", false, [] { BuildUserInterface(); }},
+    {"EveryWindowBuiltWithGermanOnTrial", true, [] { BuildUserInterface(); }},
+    {"HiddenThroughTheGamesInterface", false, [] { HideGameControl(kSettingsWindow); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WithMusicOnTrial, SettingsHiddenByAnotherWay, ::testing::ValuesIn(kOtherWays),
+                         [](const ::testing::TestParamInfo<OtherWay>& info) { return info.param.name; });
 
 }  // namespace

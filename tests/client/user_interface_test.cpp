@@ -140,7 +140,8 @@ InterfaceOps RecordingOps() {
 
 // ---- The expected table ---------------------------------------------------------------------------
 // Pictures: slot n has the sprite 1000 + n; the card "9Oxx" has 2033. No language is loaded, so every
-// key stands for its own translation. Tabs are written \t.
+// key stands for its own translation. Tabs are written \t. The progress window comes last, above the
+// settings window, so that the button of a login on its way stays in reach.
 const char* const kExpected = R"(music
 create 92 Menu @root | ⟨W−140⟩, 35, 'leave match', 1027, 5
 create 93 Menu @root | ⟨W−105⟩, 35, 'settings', 1026, 40
@@ -340,12 +341,6 @@ create 40 Button @37 | ⟨W−460⟩, 145, 80, 30, 'send'
 pop
 hide 37
 bind 13 40 Click
-create 127 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 600, 120, ''
-push 127
-create 128 Text @127 | 300, 35, ''
-create 129 Button @127 | 300, 80, 200, 30, 'cancel'
-pop
-hide 127
 create 121 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 350, 140, 'create match', 0.8, 1
 push 121
 create -1:Text:20, 35 Text @121 | 20, 35, 'entry:', 0.6, 0.0
@@ -429,6 +424,12 @@ var 50 State 1
 item 50 -1 | 'Qu\'x\\'
 item-value 50 2 2
 hide 46
+create 127 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 600, 120, ''
+push 127
+create 128 Text @127 | 300, 35, ''
+create 129 Button @127 | 300, 80, 200, 30, 'cancel'
+pop
+hide 127
 )";
 
 // Each size's values of the formulas, worked out by hand: W is the window width, H the window height
@@ -576,14 +577,14 @@ TEST_F(BuildInterface, SoundSwitchedOffDisablesTheVolumesAndNoDeviceTheWholeAudi
   AtSize(1600, 900, "3");
   Session().SoundEnabled = 0;
   BuildUserInterface();
-  std::vector<std::string> tail = Between("item 50", "");
+  std::vector<std::string> tail = Between("item 50", "create 127");
   EXPECT_EQ(tail.back(), "hide 46");
   EXPECT_EQ(tail[tail.size() - 2], "disable 55");
 
   record.calls.clear();
   Session().SoundAvailable = 0;
   BuildUserInterface();
-  tail = Between("item 50", "");
+  tail = Between("item 50", "create 127");
   ASSERT_GE(tail.size(), 3u);
   EXPECT_EQ(tail[tail.size() - 3], "disable 55");
   EXPECT_EQ(tail[tail.size() - 2], "disable 54");
@@ -602,7 +603,7 @@ TEST_F(BuildInterface, WithoutLanguagesTheSelectStaysEmpty) {
   Session().Languages.clear();
   BuildUserInterface();
   EXPECT_TRUE(Between("item 50", "").empty());
-  EXPECT_EQ(record.calls.back(), "hide 46");
+  EXPECT_EQ(Between("create 50", "create 127").back(), "hide 46");
 }
 
 // A configured language whose file is not in the list chooses nothing.

@@ -12,6 +12,7 @@
 #include "client/match_engine.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
+#include "client/settings_visit.h"
 #include "client/shell_platform.h"
 #include "client/ui_scale.h"
 #include "client/user_interface.h"
@@ -72,6 +73,9 @@ void AddClientStateProbes() {
   AddStateProbe("the window sizes", TheWindowSizes);
   AddStateProbe("the interface scale", TheScale);
   AddStateProbe("the window drag", TheDrag);
+  AddStateProbe("the settings window's visit", [] {
+    return std::string(SettingsVisitOpen() ? "open" : "none") + (SettingsHoldTheServer() ? ", language on trial" : "");
+  });
   AddStateProbe("the display surface", [] { return std::string(DisplaySurfaceOpen() ? "open" : "closed"); });
   AddStateProbe("the client's steps", [] { return TableText(ClientSteps()); });
   AddStateProbe("the control event handlers",
