@@ -8,6 +8,8 @@
 // Every click is checked by what the server receives because of it, so a window that was not where the
 // design puts it, or not shown, fails the walk at that step. A click that has to wait for a window or a
 // turn is repeated until the server hears of it.
+//
+// And the settings window opened while the login waits for the server: the login and the lobby are kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -208,6 +210,64 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
   EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_TRUE(server.Silent(100));
+  EXPECT_EQ(SanitizerReport(errors), "");
+}
+
+// Settings opened by the top strip's icon while the server has not yet answered the guest's login: the
+// window offers no language, so German chosen in it changes nothing; the server's late acceptance
+// brings the lobby behind the window, and closing the window leaves the player in the lobby with the
+// one login. Places as in the walk above; the settings window (500 x 480 around (800, 462)) has its
+// title in the band (740..860, 198..216), its language list at (820, 277) with German in its second
+// row (800, 336), its close box at (1035, 207).
+TEST(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheLobby) {
+  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+  const ProgramSurroundings surroundings;
+  const TemporaryFolder& folder = surroundings.folder;
+  TestServer server;
+  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
+                 "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +
+                     std::to_string(server.port()) +
+                     "\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
+  const std::string errors = folder.path() + "/stderr.txt";
+  ProgramProcess program(errors);
+  ASSERT_GT(program.pid(), 0);
+  const std::string window = FindProgramWindow(program.pid());
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+  const Walk walk(window);
+
+  ASSERT_TRUE(Retried([&] {
+    walk.Click(210, 457);
+    walk.Click(1065, 412);
+    return server.Accept(500);
+  })) << ReadFileBytes(errors);
+  EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
+
+  // The login waits for the server's answer; the settings window opens over it.
+  const int title_closed = BrightNow(window, 740, 198, 860, 216, 190);
+  ASSERT_GE(title_closed, 0);
+  const auto settings_open = [&] { return BrightNow(window, 740, 198, 860, 216, 190) > title_closed + 25; };
+  ASSERT_TRUE(Retried([&] {
+    walk.Click(1512, 12);
+    return Eventually(settings_open, 5s);
+  })) << "the settings window";
+  walk.Click(820, 277);
+  walk.Click(800, 336);
+
+  // The answer comes late; the lobby's create button (its caption in (60..180, 95..115)) shows behind
+  // the window, which stays open.
+  server.Send(sm::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
+  ASSERT_TRUE(Eventually([&] { return BrightIn(window, 60, 95, 180, 115) > 25; })) << "no lobby";
+  EXPECT_TRUE(settings_open());
+
+  ASSERT_TRUE(Retried([&] {
+    walk.Click(1035, 207);
+    return Eventually([&] { return !settings_open(); }, 5s);
+  })) << "the settings window closed";
+  EXPECT_GT(BrightIn(window, 60, 95, 180, 115), 25) << "still the lobby";
+  EXPECT_TRUE(server.Silent(1000)) << "no second login, no log-out";
+
+  ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
+  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_EQ(SanitizerReport(errors), "");
 }
 
