@@ -14,6 +14,8 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 std::u16string_view TrimBlanks(std::u16string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -24,10 +26,10 @@ bool HasNul(std::u16string_view text) { return text.find(u'\0') != std::u16strin
 
 // A NUL in a group or key name is no text of a settings file: it is what UTF-16 read a byte at a time
 // looks like, and what was found in such a file would be saved in its place. In a value it is kept (the
-// writer keeps it too). False when the file is not one to read on.
+// writer keeps it too). `line` begins at its header or key: blanks, marks and comments are the
+// splitter's. False when the file is not one to read on.
 bool ParseLine(std::u16string_view line, SettingsFile& file) {
-  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-  if (line.empty() || line.front() == u';') return true;
+  if (line.empty()) return true;
   if (line.front() == u'[') {
     line.remove_prefix(1);
     const std::u16string_view name = line.substr(0, line.find(u']'));
@@ -57,10 +59,15 @@ void MarkUndecodable(SettingsFile& file, std::string reason) {
 
 // The file is split into lines on its code units and decoded a line at a time: CR and LF are never
 // part of a longer sequence in any of its encodings, and a file of megabytes of comments then never
-// exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `decode(begin, end)` the text of
-// the units from begin to end.
-template <typename Unit, typename Decode>
-void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
+// exists as a whole in UTF-16. `unit(i)` is the i-th of `count` units, `mark_at(i)` the number of units
+// of a byte-order mark that begins at unit i (0 for none), `decode(begin, end)` the text of the units
+// from begin to end.
+// Files joined together (or a tool that adds its mark to each file it writes into one) leave a mark at
+// the start of a line. Before a header or a key it is a mark, never text, as at the start of the file:
+// taken for text it would make the header an entry and lose its whole group, or lose the key. Blanks
+// and marks in any order before the first character are skipped alike.
+template <typename Unit, typename MarkAt, typename Decode>
+void ParseLines(size_t count, Unit unit, MarkAt mark_at, Decode decode, SettingsFile& file) {
   size_t kept = 0;
   size_t line_number = 1;
   size_t start = 0;
@@ -68,13 +75,21 @@ void ParseLines(size_t count, Unit unit, Decode decode, SettingsFile& file) {
     size_t end = start;
     while (end < count && unit(end) != u'\r' && unit(end) != u'\n') ++end;
     size_t first = start;
-    while (first < end && IsBlank(unit(first))) ++first;
+    while (first < end) {
+      if (IsBlank(unit(first))) {
+        ++first;
+      } else if (const size_t mark = mark_at(first); mark > 0) {
+        first += mark;
+      } else {
+        break;
+      }
+    }
     if (first < end && unit(first) != u';') {
       if (++kept > kMostSettingsLines) {
         file.too_many_lines = true;
         return;
       }
-      if (!ParseLine(decode(start, end), file)) {
+      if (!ParseLine(decode(first, end), file)) {
         MarkUndecodable(file, "the group or key name on line " + std::to_string(line_number) + " holds a NUL");
         return;
       }
@@ -116,8 +131,9 @@ SettingsFile ParseUtf16(std::string_view bytes, bool big_endian) {
     MarkUndecodable(file, std::move(why));
     return file;
   }
+  const auto unit = [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); };
   ParseLines(
-      bytes.size() / 2, [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); },
+      bytes.size() / 2, unit, [&](size_t i) { return unit(i) == u'\uFEFF' ? size_t{1} : size_t{0}; },
       [&](size_t begin, size_t end) {
         std::u16string line;
         line.reserve(end - begin);
@@ -214,8 +230,8 @@ SettingsFile ParseSettings(std::string_view bytes) {
   // A tool that puts its mark before text that has one already makes a file with the mark twice (or
   // more): every U+FEFF at the start is a mark, never text, or the first header would not be one and
   // its whole group would be lost at the next save.
-  const bool utf8_mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  const bool utf8_mark = bytes.substr(0, 3) == kUtf8Mark;
+  while (bytes.substr(0, 3) == kUtf8Mark) bytes.remove_prefix(3);
   // UTF-32's little-endian mark begins with UTF-16's, so it is looked for first. Taking such a file
   // as UTF-16 or as the code page would find nothing in it, and the save would replace it.
   SettingsFile file;
@@ -242,6 +258,9 @@ SettingsFile ParseSettings(std::string_view bytes) {
   const bool utf8 = utf8_mark || IsValidUtf8(text);
   ParseLines(
       text.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(text[i])); },
+      // Also in the code page, where its bytes would read "\u00EF\u00BB\u00BF", which begins no name: a
+      // file in the code page with a UTF-8 file joined after it is read as the code page.
+      [&](size_t i) { return text.substr(i, 3) == kUtf8Mark ? size_t{3} : size_t{0}; },
       [&](size_t begin, size_t end) {
         const std::string_view line = text.substr(begin, end - begin);
         return utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line);

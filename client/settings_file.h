@@ -40,7 +40,9 @@ inline constexpr size_t kMostSettingsLines = 65536;
 // UTF-8 too; any other bytes are the 8-bit code page (Windows-1252). UTF-16 without a mark, or after
 // the UTF-8 mark, is known by the zero byte beside each of its line ends (a file of one line by the
 // zero bytes of its characters), and read as with its mark. A mark repeated at the start is a mark each
-// time, never text. NUL bytes at the end of the file are no text: they end it.
+// time, never text, and so is a mark at the start of a line, before its header or key, among blanks or
+// not; in a value, and in a name after its first character, U+FEFF is text. NUL bytes at the end of the
+// file are no text: they end it.
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.

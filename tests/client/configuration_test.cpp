@@ -695,22 +695,33 @@ TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
   }
 }
 
-// A tool that adds its mark to a file that has one makes the mark stand twice: the first group is read
-// all the same, nothing is said or kept, and the save writes back what the file held.
+// A tool that adds its mark to a file that has one makes the mark stand twice, and files joined
+// together put a mark at the start of a line, after a blank line or before a later group: every group
+// is read all the same, nothing is said or kept, and the save writes back what the file held.
 TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
   const std::string utf8 =
       "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\nGameTips = 0\r\n"
       "CoinsFactorState = 7\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
   const std::u16string utf16 = Utf8ToUtf16(utf8);
   const std::string mark = "\xEF\xBB\xBF";
+  const std::string general = "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\n";
+  const std::string window = "[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
+  const std::string mark_after_blank_line = mark + "\r\n" + mark + general + window;
   const struct {
     const char* name;
     std::string bytes;
+    int game_tips, coins_factor_state;  // the defaults, 1 and 1, where the file has none
   } cases[] = {
-      {"utf-8, two marks", mark + mark + utf8},
-      {"utf-8, three marks", mark + mark + mark + utf8},
-      {"utf-16 little-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, false)},
-      {"utf-16 big-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, true)},
+      {"utf-8, two marks", mark + mark + utf8, 0, 7},
+      {"utf-8, three marks", mark + mark + mark + utf8, 0, 7},
+      {"utf-16 little-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, false), 0, 7},
+      {"utf-16 big-endian, two marks", Utf16FileBytes(u"\uFEFF" + utf16, true), 0, 7},
+      {"utf-8, mark after a blank line", mark_after_blank_line, 1, 1},
+      {"utf-16 little-endian, mark after a blank line", Utf16Bytes(Utf8ToUtf16(mark_after_blank_line), false),
+       1, 1},
+      {"utf-16 big-endian, mark after a blank line", Utf16Bytes(Utf8ToUtf16(mark_after_blank_line), true),
+       1, 1},
+      {"two files joined, each with its mark", mark + general + mark + window, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -724,15 +735,18 @@ TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
     EXPECT_EQ(Session().LoginName, u"Zoe Qa");
     EXPECT_EQ(Session().ServerPort, 7777);
     EXPECT_EQ(Session().Language, u"German");
-    EXPECT_EQ(Session().GameTips, 0);
-    EXPECT_EQ(Session().CoinsFactorState, 7);
     EXPECT_EQ(Session().Width, 1280);
+    EXPECT_EQ(Session().Height, 720);
+    EXPECT_EQ(Session().GameTips, c.game_tips);
+    EXPECT_EQ(Session().CoinsFactorState, c.coins_factor_state);
     ASSERT_TRUE(SaveConfiguration());
     const std::string saved = ReadFileBytes(FilePath());
     EXPECT_NE(saved.find("LoginName = Zoe Qa\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("ServerPort = 7777\r\nGameTips = 0\r\nLanguage = German\r\nCoinsFactorState = 7\r\n"),
+    EXPECT_NE(saved.find("ServerPort = 7777\r\nGameTips = " + std::to_string(c.game_tips) +
+                         "\r\nLanguage = German\r\nCoinsFactorState = " + std::to_string(c.coins_factor_state) + "\r\n"),
               std::string::npos)
         << saved;
+    EXPECT_NE(saved.find(window), std::string::npos) << saved;
     EXPECT_EQ(FolderEntries(folder.path() + "/Halvenmark/Quorvel"), std::vector<std::string>{"Configuration.ini"});
   }
 }

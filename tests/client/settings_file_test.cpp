@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/core/utf.h"
 #include "tests/client/client_test_support.h"
 
 namespace {
@@ -15,7 +19,7 @@ using namespace std::string_literals;
 const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 struct TextCase {
-  const char* name;
+  std::string name;
   std::string bytes;
   std::u16string group, key;
   const char16_t* expected;  // nullptr: not found
@@ -107,6 +111,13 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"LoginName", u"\uFEFFZoe"},
       {"utf-16 U+FEFF in a value", Utf16FileBytes(u"[General]\r\nLoginName = \uFEFFZoe\r\n", true), u"General",
        u"LoginName", u"\uFEFFZoe"},
+      // A file in the code page with a UTF-8 file joined after it: the mark's bytes at a line start are
+      // its mark there too, and the letters above 0x7F stay the code page's.
+      {"code page, utf-8 mark before a later group",
+       "[General]\r\nLoginName=J\xFCrgen\r\n" + kUtf8Mark + "[Window]\r\nWidth = 1280\r\n", u"Window", u"Width",
+       u"1280"},
+      {"code page, letters after a utf-8 mark at a line start",
+       "[General]\r\n" + kUtf8Mark + "LoginName=J\xFCrgen\r\n", u"General", u"LoginName", u"J\u00FCrgen"},
       {"empty file", "", u"General", u"LoginName", nullptr},
       // What a crash can leave when the file's length reached the disk before its bytes: NUL bytes at
       // its end, which end its text, in any encoding and by any count.
@@ -129,15 +140,69 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
       {"utf-16 big-endian without mark, nul padding",
        Utf16Bytes(u"[General]\nLoginName = anna", true) + std::string(2, '\0'), u"General", u"LoginName", u"anna"},
   };
-  for (const TextCase& c : cases) {
+  // Files joined together, each with its mark, and tools that add theirs to each line they write: a
+  // mark at the start of a line, among blanks or not, is a mark as at the start of the file. Each row
+  // is read in UTF-8 (with its mark and without), and UTF-16 of either byte order (with its mark and
+  // without).
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::u16string group, key;
+    const char16_t* expected;
+  } line_marks[] = {
+      {"mark after a blank line, before the group", u"\uFEFF\r\n\uFEFF[General]\r\nLoginName = Zoe Qa\r\n",
+       u"General", u"LoginName", u"Zoe Qa"},
+      {"mark before a later group", u"[General]\r\nLoginName = Zoe Qa\r\n\uFEFF[Window]\r\nWidth = 1280\r\n",
+       u"Window", u"Width", u"1280"},
+      {"mark before a key", u"[General]\r\nServerPort = 7777\r\n\uFEFFLoginName = Zoe Qa\r\n", u"General",
+       u"LoginName", u"Zoe Qa"},
+      {"marks repeated at a line start", u"[General]\n\uFEFF\uFEFF\uFEFFLoginName = Zoe Qa\n", u"General",
+       u"LoginName", u"Zoe Qa"},
+      {"blanks and marks before a group", u"[Sound]\r\nA=1\r\n \t\uFEFF \uFEFF\t[General]\r\nLoginName = Zoe Qa",
+       u"General", u"LoginName", u"Zoe Qa"},
+      {"marks and blanks before a key", u"[General]\r\n\uFEFF\t \uFEFF  LoginName = Zoe Qa\r\n", u"General",
+       u"LoginName", u"Zoe Qa"},
+      // Elsewhere U+FEFF is text: inside a value, and in a name after its first character.
+      {"U+FEFF inside a value", u"\uFEFF[General]\r\n\uFEFFLoginName = Zoe\uFEFF Qa\uFEFF\r\n", u"General",
+       u"LoginName", u"Zoe\uFEFF Qa\uFEFF"},
+      {"U+FEFF after blanks at the start of a value", u"[General]\r\nLoginName = \t\uFEFF Zoe\r\n", u"General",
+       u"LoginName", u"\uFEFF Zoe"},
+      {"U+FEFF as a whole value", u"[General]\r\nLoginName =\uFEFF\uFEFF\r\n", u"General", u"LoginName",
+       u"\uFEFF\uFEFF"},
+      {"U+FEFF inside a key is text of the key", u"[General]\r\nL\uFEFFoginName = x\r\nLoginName = Zoe Qa\r\n",
+       u"General", u"LoginName", u"Zoe Qa"},
+      {"U+FEFF at the end of a key is text of the key", u"[General]\r\nLoginName\uFEFF = x\r\n", u"General",
+       u"LoginName", nullptr},
+  };
+  std::vector<TextCase> all(std::begin(cases), std::end(cases));
+  for (const auto& row : line_marks) {
+    const std::string utf8 = Utf16ToUtf8(row.text);
+    const std::pair<const char*, std::string> forms[] = {
+        {"utf-8 with mark", kUtf8Mark + utf8},
+        {"utf-8 without mark", utf8},
+        {"utf-16 little-endian with mark", Utf16FileBytes(row.text, false)},
+        {"utf-16 big-endian with mark", Utf16FileBytes(row.text, true)},
+        {"utf-16 little-endian without mark", Utf16Bytes(row.text, false)},
+        {"utf-16 big-endian without mark", Utf16Bytes(row.text, true)},
+    };
+    for (const auto& [form, bytes] : forms) {
+      all.push_back({std::string(row.name) + ", " + form, bytes, row.group, row.key, row.expected});
+    }
+  }
+  for (const TextCase& c : all) {
+    SCOPED_TRACE(c.name);
     SettingsFile file = ParseSettings(c.bytes);
+    EXPECT_FALSE(file.undecodable) << file.undecodable_reason;
     const std::u16string* found = FindSetting(file, c.group, c.key);
     if (!c.expected) {
-      EXPECT_EQ(found, nullptr) << c.name;
+      EXPECT_EQ(found, nullptr);
       continue;
     }
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(SettingText(file, c.group, c.key, u"default"), c.expected) << c.name;
+    // Every row is tried: a row that finds nothing does not hide the rows after it.
+    EXPECT_NE(found, nullptr);
+    if (found) {
+      EXPECT_EQ(SettingText(file, c.group, c.key, u"default"), c.expected);
+    }
   }
 }
 
