@@ -141,8 +141,9 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
-// Where a file cannot be made in the folder: its permissions or a read-only file system say so (the
-// player is told that the folder cannot be written), anything else (a full disk) is a failure to write.
+// Where a file (or the folder itself) cannot be made: permissions or a read-only file system say so
+// (the player is told that the folder cannot be written), anything else (a full disk, a file where a
+// folder should be) is a failure to write.
 SaveFailure FailureToMakeAFile(int error) {
   return error == EACCES || error == EPERM || error == EROFS ? SaveFailure::kFolderNotWritable
                                                              : SaveFailure::kNotWritten;
@@ -342,11 +343,21 @@ bool HoldsASetting(const SettingsFile& file) {
 }  // namespace
 
 ConfigurationFileCalls DefaultConfigurationFileCalls() {
-  return {::mkstemp, ::write, ::link,
+  return {[](const char* path) {
+            std::error_code error;
+            std::filesystem::create_directories(path, error);
+            if (!error) return 0;
+            errno = error.value();
+            return -1;
+          },
+          ::mkstemp,
+          ::write,
+          ::link,
           [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
           [](const char* existing, const char* name) {
             return ::renameat2(AT_FDCWD, existing, AT_FDCWD, name, RENAME_NOREPLACE);
-          }};
+          },
+          ::rename};
 }
 
 ConfigurationFileCalls& CurrentConfigurationFileCalls() { return file_calls; }
@@ -480,12 +491,9 @@ SaveResult SaveConfiguration() {
   const std::string folder = Utf16ToUtf8(session.DataFolder);
   const std::string target = folder + kFileName;
 
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    const bool refused = error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-                         error == std::errc::read_only_file_system;
-    return {refused ? SaveFailure::kFolderNotWritable : SaveFailure::kNotWritten, folder + ": " + error.message()};
+  if (file_calls.make_folders(folder.c_str()) != 0) {
+    const int made_errno = errno;
+    return {FailureToMakeAFile(made_errno), folder + ": " + SystemReason(made_errno)};
   }
 
   std::string replaced;
@@ -527,7 +535,7 @@ SaveResult SaveConfiguration() {
     return left_as_it_is();
   }
   // The rename comes before the close, so the file is locked until it has its name.
-  if (written && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
+  if (written && file_calls.rename(temporary.c_str(), replaced.c_str()) != 0) {
     written = false;
     saved_errno = errno;
     // What was set aside goes back to its place, unless another file took that meanwhile.

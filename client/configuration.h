@@ -54,6 +54,9 @@ struct SaveResult {
 // a full disk or a file system without hard links does even when the tests run as root, whom file
 // modes do not stop. (Reading goes through the file reader, whose calls have a table of their own.)
 struct ConfigurationFileCalls {
+  // The folder and every missing one above it, as std::filesystem::create_directories makes them
+  // (one that is there already is no failure); -1 with errno when one cannot be made.
+  int (*make_folders)(const char* path);
   int (*make_temporary)(char* path_template);
   ssize_t (*write)(int descriptor, const void* bytes, size_t size);
   int (*link)(const char* existing, const char* name);
@@ -62,6 +65,8 @@ struct ConfigurationFileCalls {
   // rename(2) that fails with EEXIST instead of replacing `name` (EINVAL where the file system has
   // no such rename).
   int (*rename_without_replacing)(const char* existing, const char* name);
+  // rename(2), which replaces `name`: the save's last step, the new file taking the old one's place.
+  int (*rename)(const char* existing, const char* name);
 };
 ConfigurationFileCalls& CurrentConfigurationFileCalls();
 ConfigurationFileCalls DefaultConfigurationFileCalls();

@@ -48,6 +48,25 @@ const char kDefaultFileEnglish[] =
     "Width = 1600\r\n"
     "Height = 900\r\n";
 
+// The system calls of the file, failing as they do for a non-root user; restored afterwards.
+class ScopedFileCalls {
+ public:
+  ScopedFileCalls() = default;
+  ~ScopedFileCalls() {
+    CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls();
+    CurrentFileReaderCalls() = DefaultFileReaderCalls();
+  }
+  ScopedFileCalls(const ScopedFileCalls&) = delete;
+  ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
+};
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetClientState(); }
@@ -222,22 +241,69 @@ TEST_F(ConfigurationTest, RunWithoutSoundDeviceKeepsTheSavedSoundChoice) {
   }
 }
 
+// Folders that refuse new ones: missing folders cannot be made, as for a user without the write right.
+template <int error>
+int RefusedFolders(const char* path) {
+  if (std::filesystem::is_directory(path)) return 0;
+  errno = error;
+  return -1;
+}
+
+// A folder that cannot be made: nothing is written, what stands in its way stays as it was, and the
+// result names the folder and says why; a folder refusing new ones (no permission, a read-only file
+// system) is told apart from the rest, so that the player hears that the folder cannot be written.
 TEST_F(ConfigurationTest, SaveCreatesTheFolderAndFailsWhenItCannot) {
   LoadConfigurationFrom(kFullHd, "en");
   ASSERT_FALSE(std::filesystem::exists(folder.path() + "/Halvenmark"));
   EXPECT_TRUE(SaveConfiguration());
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
 
-  // A file where the folder should be: nothing is written, the file stays as it was.
-  TemporaryFolder other;
-  WriteFileBytes(other.path() + "/Halvenmark", "not a folder");
-  ScopedEnvironment blocked("APPDATA", other.path().c_str());
-  ResetClientState();
-  LoadConfigurationFrom(kFullHd, "en");
-  const SaveResult saved = SaveConfiguration();
-  EXPECT_EQ(saved.failure, SaveFailure::kNotWritten);
-  EXPECT_NE(saved.reason.find(other.path() + "/Halvenmark/Quorvel/: "), std::string::npos) << saved.reason;
-  EXPECT_EQ(ReadFileBytes(other.path() + "/Halvenmark"), "not a folder");
+  const struct {
+    const char* name;
+    void (*block)(const std::string& halvenmark);
+    SaveFailure failure;
+    const char* reason;
+  } cases[] = {
+      {"a file where the folder should be",
+       [](const std::string& halvenmark) { WriteFileBytes(halvenmark, "not a folder"); }, SaveFailure::kNotWritten,
+       "Not a directory"},
+      {"a folder without the write right",
+       [](const std::string& halvenmark) {
+         WriteFileBytes(halvenmark + "/notes", "not a folder");
+         std::filesystem::permissions(halvenmark, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         // Root makes folders there all the same; then the call says what it says to a user.
+         if (geteuid() == 0) CurrentConfigurationFileCalls().make_folders = RefusedFolders<EACCES>;
+       },
+       SaveFailure::kFolderNotWritable, "Permission denied"},
+      {"a read-only file system",
+       [](const std::string& halvenmark) {
+         WriteFileBytes(halvenmark + "/notes", "not a folder");
+         CurrentConfigurationFileCalls().make_folders = RefusedFolders<EROFS>;
+       },
+       SaveFailure::kFolderNotWritable, "Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileCalls calls;
+    TemporaryFolder other;
+    const std::string halvenmark = other.path() + "/Halvenmark";
+    ScopedEnvironment blocked("APPDATA", other.path().c_str());
+    ResetClientState();
+    LoadConfigurationFrom(kFullHd, "en");
+    c.block(halvenmark);
+    const SaveResult saved = SaveConfiguration();
+    if (std::filesystem::is_directory(halvenmark))
+      std::filesystem::permissions(halvenmark, std::filesystem::perms::owner_all);
+    EXPECT_EQ(saved.failure, c.failure);
+    EXPECT_EQ(saved.reason, halvenmark + "/Quorvel/: " + c.reason);
+    // Nothing was made, and what was there is whole.
+    EXPECT_EQ(FolderEntries(other.path()), std::vector<std::string>{"Halvenmark"});
+    const bool file = std::filesystem::is_regular_file(halvenmark);
+    if (!file) {
+      EXPECT_EQ(FolderEntries(halvenmark), std::vector<std::string>{"notes"});
+    }
+    EXPECT_EQ(ReadFileBytes(file ? halvenmark : halvenmark + "/notes"), "not a folder");
+  }
 }
 
 TEST_F(ConfigurationTest, SaveReplacesAFileItCannotOverwriteInPlace) {
@@ -350,18 +416,6 @@ TEST_F(ConfigurationTest, FirstStartTakesTheLanguageFromTheLocaleVariables) {
 
 namespace {
 
-// The system calls of the file, failing as they do for a non-root user; restored afterwards.
-class ScopedFileCalls {
- public:
-  ScopedFileCalls() = default;
-  ~ScopedFileCalls() {
-    CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls();
-    CurrentFileReaderCalls() = DefaultFileReaderCalls();
-  }
-  ScopedFileCalls(const ScopedFileCalls&) = delete;
-  ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
-};
-
 // A start on the settings file as it is now, its complaint about the file kept off the test's output;
 // true when the run took the file as unreadable, which the tests of kept copies start from.
 bool StartsOnAnUnreadableFile() {
@@ -369,13 +423,6 @@ bool StartsOnAnUnreadableFile() {
   LoadConfigurationFrom(kFullHd, "en");
   testing::internal::GetCapturedStderr();
   return Session().ConfigurationUnreadable;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 const char kPlayersFile[] = "\xEF\xBB\xBF\r\n[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n";
@@ -534,9 +581,30 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
   }
 }
 
-// The copy never takes the place of an earlier one (kept at an earlier start, or the player's), is
-// made beside the file a link leads to, and is a copy of the bytes where the file system has no hard
-// links. When no copy can be made, nothing is saved and the file and its copies stay as they were.
+// The kept name another program makes between the save's look at it and the save's link or copy, with
+// what an earlier copy of that name holds.
+std::string made_meanwhile;
+
+void MakeItMeanwhile(const char* name) {
+  if (made_meanwhile.empty() || made_meanwhile != name) return;
+  WriteFileBytes(name, "earlier " + std::filesystem::path(name).filename().string());
+  made_meanwhile.clear();
+}
+
+int LinkAfterAnotherMadeTheName(const char* existing, const char* name) {
+  MakeItMeanwhile(name);
+  return DefaultConfigurationFileCalls().link(existing, name);
+}
+
+int CreateAfterAnotherMadeTheName(const char* path, int flags, mode_t mode) {
+  MakeItMeanwhile(path);
+  return DefaultConfigurationFileCalls().create(path, flags, mode);
+}
+
+// The copy never takes the place of an earlier one (kept at an earlier start, the player's, or made by
+// another program the moment before), is made beside the file a link leads to, and is a copy of the
+// bytes where the file system has no hard links. When no copy can be made, nothing is saved and the
+// file and its copies stay as they were.
 TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
   const std::string damaged = std::string("[General]\r\nServer\0Port = 7100\r\n", 31);
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel/";
@@ -548,6 +616,7 @@ TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
     bool hard_links;
     bool readable;
     const char* kept;  // nullptr: none can be made
+    const char* made_meanwhile = nullptr;  // a name another program makes just before the save does
   } cases[] = {
       {"first copy", {}, false, true, true, "Configuration.ini.unreadable-1"},
       {"after earlier copies", {"Configuration.ini.unreadable-1", "Configuration.ini.unreadable-2"}, false, true, true,
@@ -557,6 +626,10 @@ TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
       {"copied without hard links", {"Configuration.ini.unreadable-1"}, false, false, true,
        "Configuration.ini.unreadable-2"},
       {"neither linked nor read", {"Configuration.ini.unreadable-1"}, false, false, false, nullptr},
+      {"linked beside a name made meanwhile", {}, false, true, true, "Configuration.ini.unreadable-2",
+       "Configuration.ini.unreadable-1"},
+      {"copied beside a name made meanwhile", {}, false, false, true, "Configuration.ini.unreadable-2",
+       "Configuration.ini.unreadable-1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -588,10 +661,19 @@ TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
         return -1;
       };
     }
+    std::vector<std::string> earlier = c.earlier;
+    if (c.made_meanwhile) {
+      made_meanwhile = beside + c.made_meanwhile;
+      if (c.hard_links) CurrentConfigurationFileCalls().link = LinkAfterAnotherMadeTheName;
+      CurrentConfigurationFileCalls().create = CreateAfterAnotherMadeTheName;
+      earlier.push_back(c.made_meanwhile);
+    }
     Session().ServerPort = 7200;
     const SaveResult saved = SaveConfiguration();
     const std::string said = testing::internal::GetCapturedStderr();
-    for (const std::string& name : c.earlier) EXPECT_EQ(ReadFileBytes(beside + name), "earlier " + name);
+    EXPECT_EQ(made_meanwhile, "") << "the save never came to that name";
+    made_meanwhile.clear();
+    for (const std::string& name : earlier) EXPECT_EQ(ReadFileBytes(beside + name), "earlier " + name);
     if (!c.kept) {
       EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
       EXPECT_NE(saved.reason.find("is left as it is: no copy of it can be made: Permission denied"), std::string::npos)
@@ -605,6 +687,11 @@ TEST_F(ConfigurationTest, KeptCopyGetsANameOfItsOwn) {
     }
     ASSERT_TRUE(saved) << saved.reason;
     EXPECT_NE(said.find("it is kept as " + beside + c.kept + ","), std::string::npos) << said;
+    std::vector<std::string> entries = earlier;
+    entries.push_back(std::filesystem::path(real).filename().string());
+    entries.push_back(c.kept);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(FolderEntries(beside), entries);
     EXPECT_TRUE(ReadFileBytes(beside + c.kept) == damaged);
     EXPECT_EQ(std::filesystem::status(beside + c.kept).permissions(), std::filesystem::perms(0640));
     EXPECT_NE(ReadFileBytes(real).find("ServerPort = 7200\r\n"), std::string::npos);
@@ -955,22 +1042,47 @@ int RefusedLink(const char*, const char*) {
   return -1;
 }
 
+// The last step of a save, the new file taking the old one's place, fails for want of room for its
+// name.
+int RenameWithoutRoom(const char*, const char*) {
+  errno = ENOSPC;
+  return -1;
+}
+
+// The same step after another program made a folder in the file's place.
+int RenameAfterAFolderCame(const char* existing, const char* name) {
+  std::filesystem::create_directory(name);
+  return DefaultConfigurationFileCalls().rename(existing, name);
+}
+
 // Where the file system has no hard links, a file larger than a settings file may be is not copied
 // (a sparse file of hundreds of megabytes would be written out on the main thread): it is moved to
 // the kept name, never over another file, and the settings are saved in its place. Where it cannot
-// be moved without that risk, it stays, and nothing is saved over it.
+// be moved without that risk, it stays, and nothing is saved over it; where the new file then cannot
+// take its place, it goes back there, unless something else took the place meanwhile, which stays.
 TEST_F(ConfigurationTest, LargeFileIsMovedAsideWhereThereAreNoHardLinks) {
   const std::string quorvel = folder.path() + "/Halvenmark/Quorvel";
   const uint64_t size = uint64_t{512} << 20;
+  const std::string first_kept = FilePath() + ".unreadable-1";
   const struct {
     const char* name;
     bool earlier_copy;    // "Configuration.ini.unreadable-1" is there already
     bool no_safe_rename;  // the file system has no rename that refuses to replace
-    const char* kept;     // nullptr: nothing is saved
+    int (*last_rename)(const char* existing, const char* name);  // nullptr: the system's
+    const char* kept;     // where the file is afterwards, "Configuration.ini" where it stayed
+    SaveFailure failure;  // kNone: the settings are saved
+    std::string reason;   // of a failure, after the file's path
   } cases[] = {
-      {"moved aside", false, false, "Configuration.ini.unreadable-1"},
-      {"moved beside an earlier copy", true, false, "Configuration.ini.unreadable-2"},
-      {"no rename that keeps other files", false, true, nullptr},
+      {"moved aside", false, false, nullptr, "Configuration.ini.unreadable-1", SaveFailure::kNone, ""},
+      {"moved beside an earlier copy", true, false, nullptr, "Configuration.ini.unreadable-2", SaveFailure::kNone, ""},
+      {"no rename that keeps other files", false, true, nullptr, "Configuration.ini", SaveFailure::kKeptUnreadable,
+       " could not be read at start-up and is left as it is: it is larger than 16777216 bytes, and the file system "
+       "can neither link it nor move it without replacing another file"},
+      {"the new file cannot take its place: moved back", false, false, RenameWithoutRoom, "Configuration.ini",
+       SaveFailure::kNotWritten, ": No space left on device"},
+      {"a folder took its place meanwhile: stays moved", false, false, RenameAfterAFolderCame,
+       "Configuration.ini.unreadable-1", SaveFailure::kNotWritten,
+       ": Is a directory, and the file that was there is kept as " + first_kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -994,6 +1106,7 @@ TEST_F(ConfigurationTest, LargeFileIsMovedAsideWhereThereAreNoHardLinks) {
         return -1;
       };
     }
+    if (c.last_rename) CurrentConfigurationFileCalls().rename = c.last_rename;
     bytes_read_keeping = bytes_written_keeping = 0;
     const uint64_t settings_size = ConfigurationFileBytes(Session()).size();
     testing::internal::CaptureStderr();
@@ -1008,24 +1121,33 @@ TEST_F(ConfigurationTest, LargeFileIsMovedAsideWhereThereAreNoHardLinks) {
       ASSERT_EQ(std::filesystem::file_size(earlier), 7u) << "the earlier copy was replaced";
       EXPECT_EQ(ReadFileBytes(earlier), "earlier");
     }
+    // The file itself, whole, where it is kept or where it was.
+    const std::string kept = quorvel + "/" + c.kept;
     struct stat now {};
-    if (!c.kept) {
-      EXPECT_EQ(saved.failure, SaveFailure::kKeptUnreadable);
-      EXPECT_NE(saved.reason.find("is left as it is: it is larger than 16777216 bytes"), std::string::npos)
-          << saved.reason;
-      ASSERT_EQ(::stat(FilePath().c_str(), &now), 0);
-      EXPECT_EQ(now.st_ino, before.st_ino);
-      EXPECT_EQ(FolderEntries(quorvel), std::vector<std::string>{"Configuration.ini"});
+    if (::stat(kept.c_str(), &now) != 0) {
+      ADD_FAILURE() << "the file is not at " << kept << "; the folder holds "
+                    << ::testing::PrintToString(FolderEntries(quorvel));
+      continue;
+    }
+    EXPECT_EQ(now.st_ino, before.st_ino) << "the file itself is kept";
+    EXPECT_EQ(static_cast<uint64_t>(now.st_size), size);
+    if (c.failure != SaveFailure::kNone) {
+      EXPECT_EQ(saved.failure, c.failure);
+      EXPECT_EQ(saved.reason, FilePath() + c.reason);
+      EXPECT_EQ(said, "") << "a failed save said it saved";
+      std::vector<std::string> entries = {"Configuration.ini"};
+      if (kept != FilePath()) {
+        entries.push_back(c.kept);
+        // What took the file's place stays as it came.
+        EXPECT_TRUE(std::filesystem::is_empty(FilePath()));
+      }
+      EXPECT_EQ(FolderEntries(quorvel), entries);
       EXPECT_TRUE(Session().ConfigurationUnreadable);
       continue;
     }
     ASSERT_TRUE(saved) << saved.reason;
-    const std::string kept = quorvel + "/" + c.kept;
     EXPECT_NE(said.find("it is kept as " + kept + ", and the settings are saved in its place"), std::string::npos)
         << said;
-    ASSERT_EQ(::stat(kept.c_str(), &now), 0);
-    EXPECT_EQ(now.st_ino, before.st_ino) << "the file itself is kept";
-    EXPECT_EQ(static_cast<uint64_t>(now.st_size), size);
     EXPECT_NE(ReadFileBytes(FilePath()).find("[General]\r\n"), std::string::npos);
     EXPECT_FALSE(Session().ConfigurationUnreadable);
   }

@@ -100,16 +100,31 @@ TEST(ReportViewTest, DrawsDarkTextOnWhite) {
     for (int x = 0; x < kReportWidth; ++x) ASSERT_EQ(pixels[size_t(y) * kReportWidth + size_t(x)], 0xFFFFFFu);
 }
 
+constexpr char kReportTitle[] = "GraphicalUserInterface - Report";
+
+// Ends the report's process with code 3 once the hang limit is over: a report that waits for ever
+// (its window never shown, or the close request lost) makes the test fail instead of leaving it to
+// the test runner's time-out.
+void EndAtTheHangLimit() {
+  std::thread([] {
+    std::this_thread::sleep_for(kHangLimit);
+    std::_Exit(3);
+  }).detach();
+}
+
 // Watches the events of the report's run: when the report window shows, reports what it looks like
-// on standard error and asks to close it.
+// on standard error and asks to close it. The window is found by its title, whatever its kind: one
+// that came out a renderer's window is told, not waited past.
 int WatchReport(void*, SDL_Event* event) {
   if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
   SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
-  if (!window || SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) return 0;  // the main window
+  if (!window || std::string(SDL_GetWindowTitle(window)) != kReportTitle) return 0;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &w, &h);
-  std::fprintf(stderr, "shown: '%s' %dx%d at %d,%d\n", SDL_GetWindowTitle(window), w, h, x, y);
+  const bool plain = !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL);
+  std::fprintf(stderr, "shown: '%s' %dx%d at %d,%d, %s\n", SDL_GetWindowTitle(window), w, h, x, y,
+               plain ? "plain" : "a renderer's window");
   SDL_Event close;
   SDL_zero(close);
   close.type = SDL_WINDOWEVENT;
@@ -119,6 +134,8 @@ int WatchReport(void*, SDL_Event* event) {
   return 0;
 }
 
+// A few lines of text need no renderer: the report shows on a plain window, the one it was made as,
+// not a renderer's window that replaced it.
 TEST(ReportWindowTest, ShowsOverTheProgramsWindowAndClosingEndsTheProgramWithCode1) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -130,10 +147,11 @@ TEST(ReportWindowTest, ShowsOverTheProgramsWindowAndClosingEndsTheProgramWithCod
         OpenWindowSurface();
         InstallSystemFatalReportWindow();
         SDL_AddEventWatch(WatchReport, nullptr);
+        EndAtTheHangLimit();
         CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Fehler");
         std::_Exit(0);  // never reached
       },
-      ::testing::ExitedWithCode(1), "shown: 'GraphicalUserInterface - Report' 400x300 at 760,390");
+      ::testing::ExitedWithCode(1), "shown: 'GraphicalUserInterface - Report' 400x300 at 760,390, plain\n");
 }
 
 // Closes the report window as its user would, through the X server, the first time it is mapped; once
@@ -141,7 +159,7 @@ TEST(ReportWindowTest, ShowsOverTheProgramsWindowAndClosingEndsTheProgramWithCod
 int CloseReportWhenMapped(void* sent, SDL_Event* event) {
   if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
   SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
-  if (!window || std::string(SDL_GetWindowTitle(window)) != "GraphicalUserInterface - Report") return 0;
+  if (!window || std::string(SDL_GetWindowTitle(window)) != kReportTitle) return 0;
   if (*static_cast<bool*>(sent)) return 0;
   *static_cast<bool*>(sent) = true;
   std::fprintf(stderr, "close request sent: %d\n", SendXCloseRequest(window) ? 1 : 0);
@@ -160,11 +178,7 @@ TEST(ReportWindowTest, OneCloseRequestAsSoonAsTheWindowIsMappedEndsTheProgram) {
         InstallSystemFatalReportWindow();
         static bool sent = false;
         SDL_AddEventWatch(CloseReportWhenMapped, &sent);
-        // A lost request leaves the report waiting for ever: the test ends as a failure instead.
-        std::thread([] {
-          std::this_thread::sleep_for(kHangLimit);
-          std::_Exit(3);
-        }).detach();
+        EndAtTheHangLimit();
         CurrentFatalReportWindow().ShowAndEnd(u"GraphicalUserInterface - Report", u"Fehler");
         std::_Exit(0);  // never reached
       },

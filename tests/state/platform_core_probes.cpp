@@ -1,14 +1,21 @@
 #include "tests/state/platform_core_probes.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <clocale>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -99,6 +106,89 @@ std::string OpenDescriptors() {
   return text;
 }
 
+// The mask new files and folders are made with, as the system reports it, so that looking does not
+// change it even for a moment: a thread that makes a file meanwhile would get the wrong mode. A test
+// that leaves it changed makes every later test's files with other permissions.
+std::string FileCreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 6));
+  // Without that line the mask is only read by setting it: set back at once.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mask));
+  return text;
+}
+
+std::string SignalName(int number) {
+  const char* name = sigabbrev_np(number);
+  return name ? std::string("SIG") + name : "signal " + std::to_string(number);
+}
+
+// Whether `handler` lies in the video system's library, which installs its handler of the end
+// signals (SIGINT, SIGTERM) where they had none when it first starts, to be asked to quit.
+bool VideoSystemHandler(const void* handler) {
+  Dl_info place{};
+  if (dladdr(handler, &place) == 0 || place.dli_fname == nullptr) return false;
+  const char* file = std::strrchr(place.dli_fname, '/');
+  return std::strncmp(file ? file + 1 : place.dli_fname, "libSDL2", 7) == 0;
+}
+
+// What a handler is, for a report: its function's name where the program's symbols tell it, else its
+// library's, with its address.
+std::string HandlerText(const void* handler) {
+  Dl_info place{};
+  std::string text = "handled by " + AddressText(handler);
+  if (dladdr(handler, &place) != 0) {
+    if (place.dli_sname) text += std::string(" (") + place.dli_sname + ")";
+    else if (place.dli_fname) text += std::string(" (in ") + place.dli_fname + ")";
+  }
+  return text;
+}
+
+// The video system keeps its handlers until the process ends, as it keeps its X connections: from the
+// first look that finds one on a signal, that handler stands for the default it replaced there.
+std::set<std::string>& VideoHandlers() {
+  static std::set<std::string> handlers;
+  return handlers;
+}
+
+// Every signal whose disposition is not the default: ignored, or the handler that takes it. A signal
+// left ignored (or blocked, below) stays so in every program that later tests start, and SIGCHLD
+// ignored makes the system reap the children before the test that started them can wait for them.
+std::string SignalDispositions() {
+  std::string text;
+  for (int number = 1; number < NSIG; ++number) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0) continue;  // reserved by the threads library
+    const bool plain = !(action.sa_flags & SA_SIGINFO);
+    if (plain && action.sa_handler == SIG_DFL) continue;
+    if (plain && action.sa_handler == SIG_IGN) {
+      text += SignalName(number) + " ignored; ";
+      continue;
+    }
+    const void* handler = plain ? reinterpret_cast<const void*>(action.sa_handler)
+                                : reinterpret_cast<const void*>(action.sa_sigaction);
+    const std::string item = SignalName(number) + " " + HandlerText(handler);
+    if (VideoSystemHandler(handler)) VideoHandlers().insert(item);
+    if (VideoHandlers().count(item) == 0) text += item + "; ";
+  }
+  return text;
+}
+
+// The signals the main thread blocks, where the tests and their listener run; a program it starts
+// inherits them blocked.
+std::string BlockedSignals() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0) return "(unknown)";
+  std::string text;
+  for (int number = 1; number < NSIG; ++number)
+    if (sigismember(&blocked, number) == 1) text += SignalName(number) + "; ";
+  return text;
+}
+
 }  // namespace
 
 void AddPlatformCoreStateProbes() {
@@ -110,4 +200,7 @@ void AddPlatformCoreStateProbes() {
   AddStateProbe("the program folder", [] { return ProgramFolder(); });
   AddStateProbe("the working folder", WorkingFolder);
   AddStateProbe("open file descriptors", OpenDescriptors);
+  AddStateProbe("the file-creation mask", FileCreationMask);
+  AddStateProbe("signal dispositions", SignalDispositions);
+  AddStateProbe("blocked signals", BlockedSignals);
 }
