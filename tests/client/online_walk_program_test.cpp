@@ -94,30 +94,47 @@ int HandCardX(int index, int count) {
 }
 constexpr int kHandY = 792;
 
-TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
-  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  const ProgramSurroundings surroundings;
-  const TemporaryFolder& folder = surroundings.folder;
+// The program configured for the scripted server (English, sound off, 1600 x 900) and its window.
+class OnlineWalkProgram : public ::testing::Test {
+ protected:
+  std::optional<ProgramSurroundings> surroundings;
   TestServer server;
-  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
-                 "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +
-                     std::to_string(server.port()) +
-                     "\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
-  const std::string errors = folder.path() + "/stderr.txt";
-  ProgramProcess program(errors);
-  ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid());
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
-  const Walk walk(window);
+  std::string errors;
+  std::optional<ProgramProcess> program;
+  std::string window;
+
+  void SetUp() override {
+    if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
+    surroundings.emplace();
+    const std::string folder = surroundings->folder.path();
+    WriteFileBytes(folder + "/Halvenmark/Quorvel/Configuration.ini",
+                   "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +
+                       std::to_string(server.port()) +
+                       "\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n[Window]\r\nWidth = 1600\r\nHeight = "
+                       "900\r\n");
+    errors = folder + "/stderr.txt";
+    program.emplace(errors);
+    ASSERT_GT(program->pid(), 0);
+    window = FindProgramWindow(program->pid());
+    ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+  }
 
   // The main menu's online button (200 x 30 around (210, 457)), then the guest button of the online
-  // window (150 x 30 around (1065, 412)). Until the logo has gone nothing answers: tried again.
-  ASSERT_TRUE(Retried([&] {
-    walk.Click(210, 457);
-    walk.Click(1065, 412);
-    return server.Accept(500);
-  })) << ReadFileBytes(errors);
-  EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
+  // window (150 x 30 around (1065, 412)), until the server has the guest's login: until the logo has
+  // gone nothing answers.
+  void GuestLogin(const Walk& walk) {
+    ASSERT_TRUE(Retried([&] {
+      walk.Click(210, 457);
+      walk.Click(1065, 412);
+      return server.Accept(500);
+    })) << ReadFileBytes(errors);
+    EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
+  }
+};
+
+TEST_F(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
+  const Walk walk(window);
+  GuestLogin(walk);
 
   // The lobby: the players' list (its rows in 360 x 515 from (1200, 85)) and the matches' list (from
   // (40, 140)) fill from the server's updates.
@@ -208,7 +225,7 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 
   // Closing ends the program with 0 and sends nothing.
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program->WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_TRUE(server.Silent(100));
   EXPECT_EQ(SanitizerReport(errors), "");
 }
@@ -219,28 +236,9 @@ TEST(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 // one login. Places as in the walk above; the settings window (500 x 480 around (800, 462)) has its
 // title in the band (740..860, 198..216), its language list at (820, 277) with German in its second
 // row (800, 336), its close box at (1035, 207).
-TEST(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheLobby) {
-  if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  const ProgramSurroundings surroundings;
-  const TemporaryFolder& folder = surroundings.folder;
-  TestServer server;
-  WriteFileBytes(folder.path() + "/Halvenmark/Quorvel/Configuration.ini",
-                 "\xEF\xBB\xBF\r\n[General]\r\nServerAddress = 127.0.0.1\r\nServerPort = " +
-                     std::to_string(server.port()) +
-                     "\r\nLanguage = English\r\n[Sound]\r\nEnabled = 0\r\n[Window]\r\nWidth = 1600\r\nHeight = 900\r\n");
-  const std::string errors = folder.path() + "/stderr.txt";
-  ProgramProcess program(errors);
-  ASSERT_GT(program.pid(), 0);
-  const std::string window = FindProgramWindow(program.pid());
-  ASSERT_FALSE(window.empty()) << ReadFileBytes(errors);
+TEST_F(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheLobby) {
   const Walk walk(window);
-
-  ASSERT_TRUE(Retried([&] {
-    walk.Click(210, 457);
-    walk.Click(1065, 412);
-    return server.Accept(500);
-  })) << ReadFileBytes(errors);
-  EXPECT_EQ(server.Receive(), (Bytes{3, 0, 0, 0x00, 0x01, 0x04, 0x00})) << "the guest's login";
+  GuestLogin(walk);
 
   // The login waits for the server's answer; the settings window opens over it.
   const int title_closed = BrightNow(window, 740, 198, 860, 216, 190);
@@ -267,7 +265,7 @@ TEST(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheL
   EXPECT_TRUE(server.Silent(1000)) << "no second login, no log-out";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
-  EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(program->WaitForExit(), 0) << ReadFileBytes(errors);
   EXPECT_EQ(SanitizerReport(errors), "");
 }
 
