@@ -41,7 +41,7 @@ std::u16string ShortPath(std::u16string_view path, PathPartQuote quote_part) {
     }
   }
   std::u16string out;
-  // Only a path of one part can end here without a separator before its first part kept.
+  // A path of one part leaves nothing out, however long that part is quoted: no mark then.
   if (parts.back().separator != u'\0' && !whole) out += kShortQuoteMark;
   for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
     if (part->separator != u'\0') out += part->separator;

@@ -30,6 +30,6 @@ using PathPartQuote = std::u16string (*)(std::u16string_view part);
 // `path` with each part between separators ("/" or "\") quoted by `quote_part` and the separators
 // kept, as it is when that has at most kShortPathLength units. Else its end: as many of its last parts
 // as fit in kShortPathLength units behind kShortQuoteMark and the separator before the first of them
-// ("…/Cards/1H.png"). The last part stays even where it alone is longer. Parts are kept or left whole,
-// so the cut never falls inside a name, nor between the halves of a surrogate pair.
+// ("…/Cards/1H.png"). The last part stays even where it alone is longer. Parts are kept whole or left
+// out, so the cut never falls inside a name, nor between the halves of a surrogate pair.
 std::u16string ShortPath(std::u16string_view path, PathPartQuote quote_part = ShortQuote);

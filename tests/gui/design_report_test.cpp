@@ -92,7 +92,8 @@ TEST(DesignReport, ALongPathShowsItsEndBeforeTheMessagesOwnWords) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"unusable file", ResourceFileNotLoadedMessage(ResourceKind::kGraphic, u"/opt/q/Resources/Cards/" + folders + u"1H.png"),
+      {"unusable file",
+       ResourceFileNotLoadedMessage(ResourceKind::kGraphic, u"/opt/q/Resources/Cards/" + folders + u"1H.png"),
        u"Pfad: \u2026" + kept_folders + u"/1H.png\nGrafik '1H.png' konnte nicht geladen werden!"},
       {"script error", ScriptErrorMessage(deep, u"X", u"Unbekannte Variable 'q'"),
        u"!Scriptfehler!\nPfad: " + deep_end + u".X\nFehler: Unbekannte Variable 'q'"},

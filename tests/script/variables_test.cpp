@@ -114,7 +114,8 @@ TEST_F(Variables, ANameOfAnotherTypeIsQuotedCut) {
   } cases[] = {
       {"declared again", [](Script* s, std::u16string_view n) { return SetFloatVariable(s, n, 1.0f); },
        "Die Variable \"" + cut + "\" wurde bereits mit einem anderen Typen (Integer) definiert."},
-      {"looked up", [](Script* s, std::u16string_view n) { return FindVariableSlot(s, n, ValueType::Float) != nullptr; },
+      {"looked up",
+       [](Script* s, std::u16string_view n) { return FindVariableSlot(s, n, ValueType::Float) != nullptr; },
        "Die Variable \"" + cut + "\" wurde mit einem anderen Typen (Integer) definiert."},
   };
   for (const auto& c : cases) {

@@ -8,14 +8,17 @@
 
 namespace {
 
+// A text or path and how a message quotes it.
+struct Row {
+  const char* what;
+  std::u16string text;
+  std::u16string quoted;
+};
+
 TEST(ShortQuote, KeepsShortTextsAndCutsLongOnesWithAMark) {
   const std::u16string fits(kShortQuoteLength, u'7');
   const std::u16string card = u"\U0001F0A1";  // one code point, two units
-  const struct {
-    const char* what;
-    std::u16string text;
-    std::u16string quoted;
-  } cases[] = {
+  const Row cases[] = {
       {"empty", u"", u""},
       {"short", u"Button.png", u"Button.png"},
       {"exactly the length", fits, fits},
@@ -45,11 +48,7 @@ TEST(ShortPath, KeepsShortPathsAndTheEndOfLongOnesWithEachPartCut) {
   // A path of exactly the bound: "/home" and then "/f" folders up to the file's own name.
   const std::u16string at_bound = u"/home" + Times(u"/f", (kShortPathLength - 5 - 9) / 2) + u"/Deck.png";
   ASSERT_EQ(at_bound.size(), kShortPathLength);
-  const struct {
-    const char* what;
-    std::u16string path;
-    std::u16string quoted;
-  } cases[] = {
+  const Row cases[] = {
       {"empty", u"", u""},
       {"a file's own name", u"Deck.png", u"Deck.png"},
       {"short and absolute", u"/opt/q/Resources/Cards/Deck.png", u"/opt/q/Resources/Cards/Deck.png"},
@@ -60,8 +59,7 @@ TEST(ShortPath, KeepsShortPathsAndTheEndOfLongOnesWithEachPartCut) {
       {"half a million tiny folders", Times(u"a/", 500000) + u"1H.png", kept_end},
       {"mixed separators, each kept", u"C:" + Times(u"\\a", 500) + Times(u"/a", 100) + u"/1H.png",
        mark + Times(u"\\a", folders - 100) + Times(u"/a", 100) + u"/1H.png"},
-      {"backslashes kept", Times(u"a\\", 500) + u"1H.png",
-       mark + Times(u"\\a", folders) + u"\\1H.png"},
+      {"backslashes kept", Times(u"a\\", 500) + u"1H.png", mark + Times(u"\\a", folders) + u"\\1H.png"},
       {"a single huge name", std::u16string(1000000, u'x'), x80 + mark},
       {"a huge name at the end", u"/opt/q/" + std::u16string(1000000, u'x'), u"/opt/q/" + x80 + mark},
       {"huge names throughout: the two last, cut",
@@ -75,7 +73,7 @@ TEST(ShortPath, KeepsShortPathsAndTheEndOfLongOnesWithEachPartCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::u16string quoted = ShortPath(c.path);
+    const std::u16string quoted = ShortPath(c.text);
     EXPECT_LE(quoted.size(), kShortPathLength);
     EXPECT_EQ(Utf16ToUtf8(quoted), Utf16ToUtf8(c.quoted));
   }
