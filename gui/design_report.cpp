@@ -1,6 +1,8 @@
 // The design error report's window call and its German messages.
 #include "gui/design_report.h"
 
+#include <algorithm>
+
 #include "platform/core/short_quote.h"
 #include "platform/fatal_report.h"
 
@@ -22,39 +24,16 @@ std::u16string_view KindWord(ResourceKind kind) {
   return u"Datei";
 }
 
-// A node path with each element name in it cut like any other quote: the names come from the file,
-// the slashes and positions are the report's own.
-std::u16string QuotedPath(std::u16string_view node_path) {
-  std::u16string out;
-  size_t start = 0;
-  while (start < node_path.size()) {
-    size_t end = node_path.find(u'/', start);
-    if (end == std::u16string_view::npos) end = node_path.size();
-    std::u16string_view part = node_path.substr(start, end - start);
-    // No element name holds a bracket: one starts the position that follows the name.
-    size_t bracket = part.find(u'[');
-    if (bracket == std::u16string_view::npos) bracket = part.size();
-    out += ShortQuote(part.substr(0, bracket));
-    out += part.substr(bracket);
-    if (end < node_path.size()) out += u'/';
-    start = end + 1;
-  }
-  return out;
+// An element name of a node path cut like any other quote: the name comes from the file, the position
+// after it ("[2]") is the report's own. No element name holds a bracket.
+std::u16string QuotedElement(std::u16string_view part) {
+  const size_t bracket = std::min(part.find(u'['), part.size());
+  return ShortQuote(part.substr(0, bracket)) + std::u16string(part.substr(bracket));
 }
 
-// A file's whole path with each folder and file name in it cut like any other quote: a card data file
-// names its pictures, so a part of the path may come from a file; the separators stay as they are.
-std::u16string QuotedFilePath(std::u16string_view path) {
-  std::u16string out;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = path.find_first_of(u"/\\", start);
-    out += ShortQuote(path.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-    if (end == std::u16string_view::npos) return out;
-    out += path[end];
-    start = end + 1;
-  }
-}
+// A node path bounded as a whole like a file's path, each element name in it cut: an element nested
+// a thousand levels deep still leaves the message's own words in view.
+std::u16string QuotedPath(std::u16string_view node_path) { return ShortPath(node_path, QuotedElement); }
 
 // The head every report of a graphic's field shares: the field's path, then the picture it cuts from.
 std::u16string GraphicFieldHead(std::u16string_view node_path, std::u16string_view field, std::u16string_view file) {
@@ -89,7 +68,7 @@ std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view n
 }
 
 std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path) {
-  return u"Pfad: " + QuotedFilePath(path) + u"\n" + std::u16string(KindWord(kind)) + u" '" + ReportFileName(path) +
+  return u"Pfad: " + ShortPath(path) + u"\n" + std::u16string(KindWord(kind)) + u" '" + ReportFileName(path) +
          u"' konnte nicht geladen werden!";
 }
 

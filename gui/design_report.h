@@ -14,7 +14,8 @@ void ShowFatalReport(std::u16string_view text);
 
 // The part of a file text or path after its last "/" or "\", cut as every text a report quotes from a
 // file is (ShortQuote). Every message below cuts the values it quotes from the file alike, element names
-// in node paths included; its own words stay whole.
+// in node paths included, and keeps of a long path, node path or file's, only its end (ShortPath); its
+// own words stay whole.
 std::u16string ReportFileName(std::u16string_view path);
 
 std::u16string DesignFileNotLoadedMessage(std::u16string_view design_path);
@@ -25,8 +26,8 @@ enum class ResourceKind { kGraphic, kTypeface, kSound, kCardData, kLanguage };
 // `node_path` as XmlNodePath gives it; `file` the element's File text.
 std::u16string ResourceNotLoadedMessage(ResourceKind kind, std::u16string_view node_path,
                                         std::u16string_view file);
-// A file the program cannot run without (named by the program, not by the design): its full path
-// where the node path would stand, so a damaged installation shows where to look.
+// A file the program cannot run without (named by the program, not by the design): its full path (the
+// end of a long one) where the node path would stand, so a damaged installation shows where to look.
 std::u16string ResourceFileNotLoadedMessage(ResourceKind kind, std::u16string_view path);
 // A named graphic's nine-slice borders that its region cannot hold, named by the attribute at fault:
 // a border below 0, or the two borders of one axis (Top and Bottom, Left and Right) together larger

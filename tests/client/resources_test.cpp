@@ -23,6 +23,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/utf.h"
 #include "platform/png_writer.h"
+#include "platform/report_view.h"
 #include "platform/testing/fake_sound.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
@@ -432,6 +433,38 @@ TEST_F(LoadingResources, CardDataTheGameCannotDealEndsInTheReport) {
     EXPECT_TRUE(sleeps.empty()) << "the loading stopped at the report";
     sleeps.clear();
     timer_scales.clear();
+  }
+}
+
+// A card data file names its pictures by any path: one through ten thousand folders, or half a
+// million, is reported by the end of its path, so the window still shows what could not be loaded.
+TEST_F(LoadingResources, ACardPictureBehindThousandsOfFoldersIsReportedByItsPathsEnd) {
+  const fs::path cards = fs::path(program.path()) / "Resources" / "Cards";
+  const std::string tail = "/a/a/1H.png\nGrafik '1H.png' konnte nicht geladen werden!";
+  for (size_t folders : {10000u, 500000u}) {
+    SCOPED_TRACE(folders);
+    std::string image;
+    for (size_t i = 0; i < folders; ++i) image += "a/";
+    image += "1H.png";
+    std::string xml = CardData(DealableDeck());
+    xml.replace(xml.find("B.png"), 5, image);
+    std::ofstream(cards / "Cards.xml") << xml;
+    report.reports.clear();
+    LoadResources(true);
+    ASSERT_EQ(report.reports.size(), 1u);
+    const std::u16string& text = report.reports[0].text;
+    // The message's own words lie within what the report window lays out.
+    size_t code_points = 0;
+    for (size_t at = 0; at < text.size(); ++code_points) NextCodePoint(text, at);
+    ASSERT_LE(code_points, kLongestReport) << Utf16ToUtf8(text.substr(0, 200));
+    const std::string words = Utf16ToUtf8(text);
+    ASSERT_GE(words.size(), tail.size());
+    EXPECT_EQ(words.substr(words.size() - tail.size()), tail);
+    // Before it, the end of the path that was named, behind the mark.
+    const std::string path = (cards / image).string(), start = "Pfad: \u2026/";
+    ASSERT_EQ(words.rfind(start, 0), 0u) << words.substr(0, 200);
+    const std::string kept = words.substr(start.size() - 1, words.find('\n') - start.size() + 1);
+    EXPECT_EQ(path.substr(path.size() - kept.size()), kept);
   }
 }
 

@@ -116,6 +116,17 @@ TEST_F(DesignFile, LongTextsQuotedFromTheFileAreCutInTheReport) {
   const std::string mark = "\u2026";
   const auto cut = [&](char c) { return std::string(kShortQuoteLength, c) + mark; };
   const std::string digits(300000, '1'), file(300000, 'f'), type(300000, 'T'), name(300000, 'N');
+  // Items in items, each a level deeper, to the deepest element the reader takes: the innermost has
+  // no Parameters. Its path shows only the levels that fit behind the mark.
+  std::string deep_xml = "<Controls><ControlType Name='A' Parameters='X.i'>", deep_path = mark;
+  for (int level = 3; level < 1000; ++level)
+    deep_xml += "<Content Type='Items' Parameters='L" + std::to_string(level) + ".i'>";
+  deep_xml += "<Content Type='Items'/>";
+  for (int level = 3; level < 1000; ++level) deep_xml += "</Content>";
+  deep_xml += "</ControlType></Controls>";
+  for (size_t level = 0; level < (kShortPathLength - 1) / 8; ++level) deep_path += "/Content";
+  const std::string deep_message =
+      "!Scriptfehler!\nPfad: " + deep_path + ".Parameters\nFehler: Lexikalischer Fehler: Kein Code gefunden.";
   struct Case {
     const char* what;
     std::string xml;
@@ -140,6 +151,25 @@ TEST_F(DesignFile, LongTextsQuotedFromTheFileAreCutInTheReport) {
       {"name in a script", "<Controls><Resources Variables='Volume.i = " + name + "'/></Controls>",
        "!Scriptfehler!\nPfad: /Controls/Resources.Variables\nFehler: Semantischer Fehler: Die Variable \"" + cut('N') +
            "\" ist nicht definiert."},
+      {"function name in a script", "<Controls><Resources Variables='" + name + "(1,)'/></Controls>",
+       "!Scriptfehler!\nPfad: /Controls/Resources.Variables\nFehler: Syntaktischer Fehler: Fehlender Parameter zur "
+       "Funktion: \"" + cut('N') + "\""},
+      {"name declared again with another type",
+       "<Controls><ControlType Name='A' Parameters='" + name + ".i' Variables='" + name + ".f = 1'/></Controls>",
+       "!Scriptfehler!\nPfad: /Controls/ControlType.Variables\nFehler: Semantischer Fehler: Die Variable \"" +
+           cut('N') + "\" wurde bereits mit einem anderen Typen (Integer) definiert."},
+      {"element name in a script error's path",
+       "<Controls><ControlType Name='A' Parameters='X.i'><Design Name='D'><" + name + " X='Y'/></Design>"
+       "</ControlType></Controls>",
+       "!Scriptfehler!\nPfad: /Controls/ControlType/Design/" + cut('N') +
+           ".X\nFehler: Semantischer Fehler: Die Variable \"Y\" ist nicht definiert."},
+      {"element name in a resource's path",
+       "<" + name + "><Resources><Graphic Name='A' File='gone.png'/></Resources></" + name + ">",
+       "Pfad: /" + cut('N') + "/Resources/Graphic.File\nGrafik 'gone.png' konnte nicht geladen werden!"},
+      {"element name in a graphic field's path",
+       "<" + name + "><Resources/><Resources><Graphic Name='A' File='panel.png' Top='-3'/></Resources></" + name + ">",
+       "Pfad: /" + cut('N') + "/Resources[2]/Graphic.Top\nGrafik 'panel.png': Rand Top = -3 ist negativ!"},
+      {"element nested a thousand levels deep", deep_xml, deep_message},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 
 #include "gui/design_report.h"
 #include "gui/xml_document.h"
+#include "platform/core/short_quote.h"
 #include "platform/core/utf.h"
 #include "platform/testing/recording_report.h"
 
@@ -71,6 +72,42 @@ TEST(DesignReport, APathNamedByAFileIsCutInEachPart) {
             Utf16ToUtf8(u"Pfad: " + cards + x80 + u"\u2026\nGrafik '" + x80 + u"\u2026' konnte nicht geladen werden!"));
   EXPECT_EQ(Utf16ToUtf8(ResourceFileNotLoadedMessage(ResourceKind::kGraphic, cards + x300 + u"/Ace.png")),
             Utf16ToUtf8(u"Pfad: " + cards + x80 + u"\u2026/Ace.png\nGrafik 'Ace.png' konnte nicht geladen werden!"));
+}
+
+// A path of any length, a file's or an element's, shows only its end, so that the words of the
+// message after it stay within what the report window lays out.
+TEST(DesignReport, ALongPathShowsItsEndBeforeTheMessagesOwnWords) {
+  std::u16string folders, deep = u"/Controls";
+  for (int i = 0; i < 10000; ++i) folders += u"a/";
+  // An element a thousand levels deep, each name longer than a quote keeps: 85,000 units.
+  for (int i = 0; i < 997; ++i) deep += u"/" + std::u16string(84, u'N');
+  deep += u"/" + std::u16string(84, u'N') + u"[2]/Graphic[3]";
+  const std::u16string n80 = std::u16string(80, u'N') + u"\u2026";
+  const std::u16string deep_end = u"\u2026/" + n80 + u"/" + n80 + u"[2]/Graphic[3]";
+  std::u16string kept_folders;
+  for (size_t i = 0; i < (kShortPathLength - 8) / 2; ++i) kept_folders += u"/a";
+  struct Case {
+    const char* what;
+    std::u16string built;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"unusable file",
+       ResourceFileNotLoadedMessage(ResourceKind::kGraphic, u"/opt/q/Resources/Cards/" + folders + u"1H.png"),
+       u"Pfad: \u2026" + kept_folders + u"/1H.png\nGrafik '1H.png' konnte nicht geladen werden!"},
+      {"script error", ScriptErrorMessage(deep, u"X", u"Unbekannte Variable 'q'"),
+       u"!Scriptfehler!\nPfad: " + deep_end + u".X\nFehler: Unbekannte Variable 'q'"},
+      {"resource", ResourceNotLoadedMessage(ResourceKind::kGraphic, deep, u"Skin/Frame.png"),
+       u"Pfad: " + deep_end + u".File\nGrafik 'Frame.png' konnte nicht geladen werden!"},
+      {"graphic field", NegativeBorderMessage(deep, u"Left", u"Skin/Frame.png", -4),
+       u"Pfad: " + deep_end + u".Left\nGrafik 'Frame.png': Rand Left = -4 ist negativ!"},
+      {"event type", UnknownEventTypeMessage(u"MouseHover", deep),
+       u"Unbekannter Ereignistyp: 'MouseHover' in " + deep_end},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Utf16ToUtf8(c.built), Utf16ToUtf8(c.expected));
+  }
 }
 
 TEST(DesignReport, NodePathsNumberRepeatedNamesFromTheSecond) {

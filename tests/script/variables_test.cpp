@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/core/short_quote.h"
 #include "script/evaluate.h"
 #include "tests/script/script_test_support.h"
 
@@ -98,6 +99,31 @@ TEST_F(Variables, SetFloatVariable) {
   EXPECT_EQ(A(VariableText(control, u"Alpha")), "0.25");
   EXPECT_FALSE(SetFloatVariable(control, u"Width", 1.0f));
   EXPECT_EQ(A(ScriptErrorText()), "Die Variable \"Width\" wurde bereits mit einem anderen Typen (Integer) definiert.");
+}
+
+// A name of any length from a file is quoted cut in either message about its other type.
+TEST_F(Variables, ANameOfAnotherTypeIsQuotedCut) {
+  const std::u16string name(300000, u'N');
+  Script* scope = CompileScript(2, name + u".i = 1", 0x100000);
+  ASSERT_NE(scope, nullptr) << A(ScriptErrorText());
+  const std::string cut = std::string(kShortQuoteLength, 'N') + "\u2026";
+  const struct {
+    const char* what;
+    bool (*ask)(Script* scope, std::u16string_view name);
+    std::string message;
+  } cases[] = {
+      {"declared again", [](Script* s, std::u16string_view n) { return SetFloatVariable(s, n, 1.0f); },
+       "Die Variable \"" + cut + "\" wurde bereits mit einem anderen Typen (Integer) definiert."},
+      {"looked up",
+       [](Script* s, std::u16string_view n) { return FindVariableSlot(s, n, ValueType::Float) != nullptr; },
+       "Die Variable \"" + cut + "\" wurde mit einem anderen Typen (Integer) definiert."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetScriptErrorText(u"");
+    EXPECT_FALSE(c.ask(scope, name));
+    EXPECT_EQ(A(ScriptErrorText()), c.message);
+  }
 }
 
 TEST_F(Variables, EscapeScriptStringKeepsBackslashes) {
