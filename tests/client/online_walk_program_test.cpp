@@ -234,16 +234,22 @@ TEST_F(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 // window offers no language, so German chosen in it changes nothing; the server's late acceptance
 // brings the lobby behind the window, and closing the window leaves the player in the lobby with the
 // one login. Places as in the walk above; the settings window (500 x 480 around (800, 462)) has its
-// title in the band (740..860, 198..216), its language list at (820, 277) with German in its second
-// row (800, 336), its close box at (1035, 207).
+// language list at (820, 277) with German in its second row (800, 336) and its close box at (1035,
+// 207).
 TEST_F(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheLobby) {
   const Walk walk(window);
   GuestLogin(walk);
 
-  // The login waits for the server's answer; the settings window opens over it.
-  const int title_closed = BrightNow(window, 740, 198, 860, 216, 190);
-  ASSERT_GE(title_closed, 0);
-  const auto settings_open = [&] { return BrightNow(window, 740, 198, 860, 216, 190) > title_closed + 25; };
+  // The login waits for the server's answer; the settings window opens over it. It is told by its
+  // label "Show hints:" (in 600..700, 306..326; the other labels are greyed here), where the menu shows
+  // the bare table and the lobby the empty rows of its matches.
+  int label_closed = -1;
+  ASSERT_TRUE(Eventually([&] { return (label_closed = BrightNow(window, 600, 306, 700, 326, 190)) >= 0; }));
+  const auto settings_open = [&] { return BrightNow(window, 600, 306, 700, 326, 190) > label_closed + 25; };
+  const auto settings_closed = [&] {
+    const int now = BrightNow(window, 600, 306, 700, 326, 190);
+    return now >= 0 && now <= label_closed + 5;
+  };
   ASSERT_TRUE(Retried([&] {
     walk.Click(1512, 12);
     return Eventually(settings_open, 5s);
@@ -255,13 +261,13 @@ TEST_F(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTh
   // the window, which stays open.
   server.Send(sm::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
   ASSERT_TRUE(Eventually([&] { return BrightIn(window, 60, 95, 180, 115) > 25; })) << "no lobby";
-  EXPECT_TRUE(settings_open());
+  EXPECT_TRUE(Eventually(settings_open)) << "the settings window still open";
 
   ASSERT_TRUE(Retried([&] {
     walk.Click(1035, 207);
-    return Eventually([&] { return !settings_open(); }, 5s);
+    return Eventually(settings_closed, 5s);
   })) << "the settings window closed";
-  EXPECT_GT(BrightIn(window, 60, 95, 180, 115), 25) << "still the lobby";
+  EXPECT_TRUE(Eventually([&] { return BrightIn(window, 60, 95, 180, 115) > 25; })) << "still the lobby";
   EXPECT_TRUE(server.Silent(1000)) << "no second login, no log-out";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
