@@ -511,6 +511,8 @@ TEST_P(ScreenUnderSettings, TheWindowFollows) {
   EXPECT_EQ(Offered(), row.offers);
   EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
   EXPECT_EQ(Var(kGameTipsSwitch, u"State"), "0") << "the hints as tried";
+  EXPECT_EQ(Var(kWindowSizeSlider, u"State"), "3") << "the configured size";
+  EXPECT_EQ(Var(kWindowSizeText, u"Text"), "1600 × 900");
   EXPECT_EQ(MusicVolume(), SoundServiceVolume(0.6f)) << "the music as tried";
   ExpectLogin(row.login);
 
@@ -580,6 +582,8 @@ const ScreenChange kScreenChanges[] = {
        ASSERT_TRUE(t.server.Receive());
        RunFramePhase();
        EXPECT_TRUE(t.Offered());
+       // A size tried now is not one the new screen can take.
+       t.Make(Choice::kSize1280x720);
        EXPECT_EQ(t.Click(1110, 412), std::vector<std::string>{"116 Click"});
        const auto login = t.server.Receive();
        ASSERT_TRUE(login);
@@ -588,6 +592,13 @@ const ScreenChange kScreenChanges[] = {
      kProgressWindow, true, false, LoginState::kOnItsWay},
     {"ConnectionLost", Under::kLobby, [](ScreenUnderSettings& t) { t.server.Close(); }, kProgressWindow, false,
      false, LoginState::kNoConnection},
+    {"ConnectionLostDuringTheLoginAndRead", Under::kLogin,
+     [](ScreenUnderSettings& t) {
+       t.server.Close();
+       ASSERT_TRUE(t.Until([] { return !Connected(); }));
+       EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
+     },
+     kMainMenuWindow, true, true, LoginState::kNoConnection},
     {"MatchOpened", Under::kLobby,
      [](ScreenUnderSettings& t) { t.server.Send(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
      kWaitingForOpponentWindow, false, false, LoginState::kLoggedIn},
@@ -595,6 +606,22 @@ const ScreenChange kScreenChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(WithMusicAndHintsOnTrial, ScreenUnderSettings, ::testing::ValuesIn(kScreenChanges),
                          [](const ::testing::TestParamInfo<ScreenChange>& info) { return info.param.name; });
+
+// Apply reached in the lobby with another size on the slider all the same (in one pass with the change
+// that disabled it) keeps the size and builds nothing: the lobby stays.
+TEST_F(ScreenUnderSettings, ApplyInTheLobbyBuildsNothingForASizeOnTheSlider) {
+  Start(Under::kLobby);
+  OpenAndTry();
+  SetControlVariable(kWindowSizeSlider, u"State", u"1");
+  HandleControlEvent(kApplyButton, u"Click");
+  EXPECT_EQ(Report(), "");
+  EXPECT_TRUE(Fake().opened.empty()) << "no window opened at another size";
+  EXPECT_EQ(Session().Width, 1600);
+  EXPECT_TRUE(Shown(kProfileWindow));
+  EXPECT_FALSE(Shown(kMainMenuWindow));
+  ExpectSaved({.music = 60, .tips = 0});
+  ExpectLogin(LoginState::kLoggedIn);
+}
 
 // A language on trial is undone by building every window again, which would drop whatever a message of
 // the server showed meanwhile: the messages wait until the window is left. Here the connection a log-out
