@@ -72,6 +72,12 @@ std::string DescriptorTarget(int descriptor) {
 
 bool ToXServer(const std::string& target) { return target.find("/tmp/.X11-unix/X") != std::string::npos; }
 
+// The OpenGL driver writes the shaders it compiled into its cache folder (mesa_shader_cache, or its
+// _sf and _db forms) on a thread of its own, after the call that compiled them returned: a file of it
+// can be open at either look without any test having opened it, most often on a machine whose cache is
+// still empty.
+bool InShaderCache(const std::string& target) { return target.find("/mesa_shader_cache") != std::string::npos; }
+
 // The video system connects to the X server when it first starts and keeps those connections until
 // the process ends: they are the X connections of the first look that finds any, left out from then
 // on. Any later one is a test's own.
@@ -81,9 +87,9 @@ std::set<std::string>& VideoConnections() {
 }
 
 // Every open descriptor with what it points at ("7 -> /dev/null"), in ascending order; the one that
-// reads the folder and the video system's connections are left out. A test that leaves a file, pipe
-// or socket open runs the process out of descriptors in the end and keeps the file busy for whoever
-// comes next.
+// reads the folder, the video system's connections and the driver's shader cache files are left out.
+// A test that leaves a file, pipe or socket open runs the process out of descriptors in the end and
+// keeps the file busy for whoever comes next.
 std::string OpenDescriptors() {
   DIR* folder = opendir("/proc/self/fd");
   if (folder == nullptr) return "(unreadable)";
@@ -91,7 +97,9 @@ std::string OpenDescriptors() {
   while (const dirent* entry = readdir(folder)) {
     if (entry->d_name[0] == '.') continue;
     const int descriptor = std::atoi(entry->d_name);
-    if (descriptor != dirfd(folder)) open.emplace_back(descriptor, DescriptorTarget(descriptor));
+    if (descriptor == dirfd(folder)) continue;
+    std::string target = DescriptorTarget(descriptor);
+    if (!InShaderCache(target)) open.emplace_back(descriptor, std::move(target));
   }
   closedir(folder);
   std::sort(open.begin(), open.end());
