@@ -233,9 +233,9 @@ TEST_F(OnlineWalkProgram, LoginLobbyChatCreatePlayACardAndClose) {
 // Settings opened by the top strip's icon while the server has not yet answered the guest's login: the
 // window offers no language, so German chosen in it changes nothing; the server's late acceptance
 // brings the lobby behind the window, and closing the window leaves the player in the lobby with the
-// one login. Places as in the walk above; the settings window (500 x 480 around (800, 462)) has its
-// language list at (820, 277) with German in its second row (800, 336) and its close box at (1035,
-// 207).
+// one login. Opened again there, the window follows the Log out under it to the main menu. Places as
+// in the walk above; the settings window (500 x 480 around (800, 462)) has its language list at (820,
+// 277) with German in its second row (800, 336) and its close box at (1035, 207).
 TEST_F(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTheLobby) {
   const Walk walk(window);
   GuestLogin(walk);
@@ -269,6 +269,23 @@ TEST_F(OnlineWalkProgram, SettingsOpenedWhileTheLoginWaitsKeepTheLoginAndBringTh
   })) << "the settings window closed";
   EXPECT_TRUE(Eventually([&] { return BrightIn(window, 60, 95, 180, 115) > 25; })) << "still the lobby";
   EXPECT_TRUE(server.Silent(1000)) << "no second login, no log-out";
+
+  // Opened again over the lobby, the window offers no language: its label "Language:" (in 600..700,
+  // 266..286) is greyed. The lobby's Log out (100 x 30 around (90, 825), beside the window) brings the
+  // main menu under it, and the window that stays open offers the language again.
+  const auto language_label = [&] { return BrightNow(window, 600, 266, 700, 286, 190); };
+  ASSERT_TRUE(Retried([&] {
+    walk.Click(1512, 12);
+    return Eventually(settings_open, 5s);
+  })) << "the settings window over the lobby";
+  int greyed = -1;
+  ASSERT_TRUE(Eventually([&] { return (greyed = language_label()) >= 0; }));
+  walk.Click(90, 825);
+  const auto logout = server.Receive();
+  ASSERT_TRUE(logout);
+  EXPECT_EQ(*logout, Bytes{4});
+  EXPECT_TRUE(Eventually([&] { return language_label() > greyed + 25; })) << "the language offered again";
+  EXPECT_TRUE(Eventually(settings_open)) << "the settings window still open";
 
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
   EXPECT_EQ(program->WaitForExit(), 0) << ReadFileBytes(errors);
