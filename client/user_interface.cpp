@@ -1,9 +1,14 @@
 // BuildUserInterface: the whole interface, window by window, in stacking order.
 //
-// Sections: parameter-text pieces; the builder (checked creation, contexts); the windows, in the
-// order they are created (top strip, match questions, sliding windows, tutorial, main menu, online,
-// validation and waiting, join request, lobby, create match and decision wait, result, progress,
-// settings; the progress window is created after the settings window, to lie above it).
+// The stacking rule: first the screens the settings window may be opened over (the top strip, the
+// hint window beside the board, the tutorial, the main menu, the online window, the lobby), then the
+// settings window, then every window that asks the player something or shows what waits (the match's
+// questions, the mission, validation and waiting, the join request, create match, the result and the
+// decision wait, and last the progress window). Whatever of these shows while the settings window is
+// open lies above it, whole, and takes the clicks at its buttons; the screens stay under it.
+//
+// Sections: parameter-text pieces; the builder (checked creation, contexts); the windows, one
+// procedure each; BuildUserInterface at the end, which calls them in stacking order.
 //
 // Call flow: BuildUserInterface -> Builder::Make (type and parameter check, then create) for every
 // control, Builder::Enter/Leave around each window's children -> the state calls of the ops table.
@@ -205,8 +210,20 @@ void BuildMatchQuestions(Builder& b, const InterfaceOps& ops, const Layout& l) {
   b.Hide(kAttackWindow);
 }
 
-// The mission and hint windows stay in view, outside the board until their values move them in.
-void BuildSlidingWindows(Builder& b, const InterfaceOps& ops, const Layout& l) {
+// The hint and mission windows stay in view, outside the board until their values move them in.
+void BuildHintWindow(Builder& b, const InterfaceOps& ops, const Layout& l) {
+  if (!b.ok()) return;
+  ops.create_animated_value(kHintSlideValue, -200.0f);
+  b.Make(kHintWindow, u"Window",
+         P({I(Round(ops.animated_value_now(kHintSlideValue))), I(l.T + l.H / 2 - 10), u"260, 200, '', 0.7, 1"}));
+  if (b.Enter(kHintWindow)) {
+    for (int64_t i = 0; i < 9; ++i) b.Make(kHintFirstPicture + i, u"Image", u"130, 65, 80, -1, -1");
+    b.Make(kHintText, u"Text", u"130, 150, '', 0.5, 0.5, $FFFFFF, 220");
+  }
+  b.Leave();
+}
+
+void BuildMissionWindow(Builder& b, const InterfaceOps& ops, const Layout& l) {
   if (!b.ok()) return;
   ops.create_animated_value(kMissionSlideValue, static_cast<float>(l.W + 250));
   const std::u16string card = P({I(l.cw + 2 * l.g), I(l.ch + 2 * l.g), I(ops.picture_sprite(1))});
@@ -219,16 +236,6 @@ void BuildSlidingWindows(Builder& b, const InterfaceOps& ops, const Layout& l) {
       b.Make(kMissionFirstCard + i, u"Image", text);
       b.Make(kMissionFirstMark + i, u"Image", text);
     }
-  }
-  b.Leave();
-
-  if (!b.ok()) return;
-  ops.create_animated_value(kHintSlideValue, -200.0f);
-  b.Make(kHintWindow, u"Window",
-         P({I(Round(ops.animated_value_now(kHintSlideValue))), I(l.T + l.H / 2 - 10), u"260, 200, '', 0.7, 1"}));
-  if (b.Enter(kHintWindow)) {
-    for (int64_t i = 0; i < 9; ++i) b.Make(kHintFirstPicture + i, u"Image", u"130, 65, 80, -1, -1");
-    b.Make(kHintText, u"Text", u"130, 150, '', 0.5, 0.5, $FFFFFF, 220");
   }
   b.Leave();
 }
@@ -455,8 +462,8 @@ void BuildResult(Builder& b, const Layout& l) {
   b.Hide(kDecisionWaitWindow);
 }
 
-// The progress window, last of all, so that it lies above every other window, the settings window
-// included: what it waits for (a login on its way) must stay in reach of its button whatever is open.
+// The progress window, last of all: what it waits for (a login on its way) must stay in reach of its
+// button whatever else is open.
 void BuildProgress(Builder& b, const Layout& l) {
   b.Make(kProgressWindow, u"Window", P({I(l.W / 2), I(l.T + l.H / 2), u"600, 120, ''"}));
   if (b.Enter(kProgressWindow)) {
@@ -467,7 +474,7 @@ void BuildProgress(Builder& b, const Layout& l) {
   b.Hide(kProgressWindow);
 }
 
-// The settings window, above every other window but the progress window.
+// The settings window, above the screens it may be opened over and under every window that asks.
 void BuildSettings(Builder& b, const InterfaceOps& ops, const Layout& l) {
   const ClientSession& session = Session();
   b.Make(kSettingsWindow, u"Window",
@@ -566,16 +573,19 @@ void BuildUserInterface() {
 
   ops.update_music();
   Builder b(ops);
+  // Later windows lie above earlier ones. The screens the settings window may be opened over:
   BuildTopStrip(b, ops, l);
-  BuildMatchQuestions(b, ops, l);
-  BuildSlidingWindows(b, ops, l);
+  BuildHintWindow(b, ops, l);
   BuildTutorialAndMainMenu(b, l);
   BuildOnlineWindow(b, ops, l);
+  BuildLobby(b, ops, l);
+  BuildSettings(b, ops, l);
+  // Every window that asks the player something or shows what waits, above the settings window:
+  BuildMatchQuestions(b, ops, l);
+  BuildMissionWindow(b, ops, l);
   BuildValidationAndWaiting(b, l);
   BuildJoinRequest(b, ops, l);
-  BuildLobby(b, ops, l);
   BuildCreateMatch(b, l);
   BuildResult(b, l);
-  BuildSettings(b, ops, l);
   BuildProgress(b, l);
 }

@@ -140,14 +140,155 @@ InterfaceOps RecordingOps() {
 
 // ---- The expected table ---------------------------------------------------------------------------
 // Pictures: slot n has the sprite 1000 + n; the card "9Oxx" has 2033. No language is loaded, so every
-// key stands for its own translation. Tabs are written \t. The progress window comes last, above the
-// settings window, so that the button of a login on its way stays in reach.
+// key stands for its own translation. Tabs are written \t. The settings window comes after the screens
+// it may be opened over (top strip, hint, tutorial, main menu, online window, lobby) and before every
+// window that asks the player something or shows what waits, which thus lie above it; the progress
+// window last of all.
 const char* const kExpected = R"(music
 create 92 Menu @root | ⟨W−140⟩, 35, 'leave match', 1027, 5
 create 93 Menu @root | ⟨W−105⟩, 35, 'settings', 1026, 40
 create 94 Menu @root | ⟨W−70⟩, 35, 'minimize', 1025, 75
 create 95 Menu @root | ⟨W−35⟩, 35, 'quit', 1024, 110
 disable 92
+animated 8 -200
+create 74 Window @root | -200, ⟨T+H/2−10⟩, 260, 200, '', 0.7, 1
+push 74
+create 76 Image @74 | 130, 65, 80, -1, -1
+create 77 Image @74 | 130, 65, 80, -1, -1
+create 78 Image @74 | 130, 65, 80, -1, -1
+create 79 Image @74 | 130, 65, 80, -1, -1
+create 80 Image @74 | 130, 65, 80, -1, -1
+create 81 Image @74 | 130, 65, 80, -1, -1
+create 82 Image @74 | 130, 65, 80, -1, -1
+create 83 Image @74 | 130, 65, 80, -1, -1
+create 84 Image @74 | 130, 65, 80, -1, -1
+create 75 Text @74 | 130, 150, '', 0.5, 0.5, $FFFFFF, 220
+pop
+create 161 Window @root | 220, ⟨round(0.4·H)⟩, 380, 360, 'tutorial'
+push 161
+create 162 Text @161 | 20, 20, '', 0.8, 0.0, $FFFFFF, 340, 0.0
+create 163 Text @161 | 20, 60, '', 0.6, 0.0, $FFFFFF, 340, 0.0
+create 164 Button @161 | 80, 325, 120, 30, 'leave'
+create 165 Button @161 | 280, 325, 120, 30, 'next'
+pop
+hide 161
+create 86 Window @root | 210, ⟨round(T+0.5·H)⟩, 260, 300, 'main menu'
+push 86
+create 87 Button @86 | 130, 45, 200, 30, 'tutorial'
+create -1:Button:130, 95 Button @86 | 130, 95, 200, 30, 'practice'
+disable -1:Button:130, 95
+create 88 Button @86 | 130, 145, 200, 30, 'online match'
+create 89 Button @86 | 130, 195, 200, 30, 'settings'
+create 91 Button @86 | 130, 245, 200, 30, 'quit'
+pop
+create 111 Window @root | ⟨round(0.55·W)⟩, ⟨round(T+0.5·H)⟩, 560, 280, 'online match'
+get 111 Height
+push 111
+create -1:Text:20, 20 Text @111 | 20, 20, 'online match hint', 0.6, 0.0, $FFFFFF, 520, 0.0
+create 116 Button @111 | 465, 90, 150, 30, 'guest'
+create 112 Panel @111 | 20, 80, 520, 180
+item 112 0 | 'login'
+push 112/0
+create -1:Text:20, 35 Text @112/0 | 20, 35, 'user name:', 0.6, 0.0
+create 113 Input @112/0 | 150, 35, 350, 30, 'O\'Brien\\'
+create -1:Text:20, 75 Text @112/0 | 20, 75, 'password:', 0.6, 0.0
+create 114 Input @112/0 | 150, 75, 350, 30, '', 1
+create 115 Button @112/0 | 260, 115, 150, 30, 'login'
+pop
+item 112 1 | 'register'
+push 112/1
+create -1:Text:20, 35 Text @112/1 | 20, 35, 'user name:', 0.6, 0.0
+create 117 Input @112/1 | 150, 35, 350, 30
+tooltip 117 alpha-numeric, -[](){} and space
+create -1:Text:20, 75 Text @112/1 | 20, 75, 'password:', 0.6, 0.0
+create 118 Input @112/1 | 150, 75, 350, 30, '', 1
+create -1:Text:20, 115 Text @112/1 | 20, 115, 'mail:', 0.6, 0.0
+create 119 Input @112/1 | 150, 115, 350, 30
+create -1:Text:20, 160 Text @112/1 | 20, 160, 'confirm mail', 0.5, 0.0, $FFFFFF, 480
+create 120 Button @112/1 | 260, 205, 150, 30, 'transmit'
+pop
+pop
+hide 111
+create 0 Window @root | 190, ⟨T+H−130⟩, 340, 180, '', 0.7
+push 0
+create 1 Item @0 | 20, 30, 'experience:', 300, '0', 0.5, $FFFFFF, $FFC040
+create 2 Item @0 | 20, 55, 'coins:', 300, '0', 0.5, $FFFFFF, $00E0FF
+create 3 Item @0 | 20, 80, 'won games:', 300, '0', 0.5, $FFFFFF, $00C040
+create 4 Item @0 | 20, 105, 'lost games:', 300, '0', 0.5, $FFFFFF, $0020FF
+create 5 Button @0 | 230, 145, 180, 30, 'reload coins'
+create 6 Button @0 | 70, 145, 100, 30, 'logout'
+pop
+hide 0
+create 125 Window @root | ⟨W−220⟩, ⟨T+(H−320)/2+40⟩, 400, ⟨H−320⟩, 'connected players', 0.7
+push 125
+create 126 List @125 | 20, 20, 360, ⟨H−360⟩, 'name\tcoins\tlevel'
+item 126 -1 | '\t\tloading...'
+item-disabled 126 0 1
+pop
+hide 125
+create 69 Window @root | ⟨(W−460)/2+20⟩, ⟨T+(H−320)/2+40⟩, ⟨W−460⟩, ⟨H−320⟩, 'current matches', 0.7
+push 69
+create 72 Button @69 | ⟨W−560⟩, 40, 160, 30, 'join'
+disable 72
+create 73 Button @69 | 100, 40, 160, 30, 'create match'
+create 70 List @69 | 20, 75, ⟨W−500⟩, ⟨H−420⟩, 'player (level)\tplayer (level)\tentry\tcoins\tcoins'
+item 70 -1 | '\t\tloading...'
+item-disabled 70 0 1
+pop
+hide 69
+create 37 Window @root | ⟨(W−400)/2+380⟩, ⟨T+H−130⟩, ⟨W−400⟩, 180, 'chat', 0.7
+push 37
+create 38 List @37 | 20, 20, ⟨W−440⟩, 100, '', 20
+create 39 Input @37 | 20, 145, ⟨W−540⟩, 30, ''
+create 40 Button @37 | ⟨W−460⟩, 145, 80, 30, 'send'
+pop
+hide 37
+bind 13 40 Click
+create 46 Window @root | ⟨W/2⟩, ⟨round(T+0.5·H)⟩, 500, 480, 'settings', 0.8, 1
+get 46 Height
+push 46
+create 47 Button @46 | 250, 445, 200, 30, 'apply'
+create 51 Container @46 | 20, 150, 460, 70, 'video'
+push 51
+create -1:Text:130, 35 Text @51 | 130, 35, 'window size:', 0.6, 1.0
+create 52 Slider @51 | 150, 35, 150, 4, ⟨size index⟩
+get 52 State
+value 52 ⟨size index⟩
+create 53 Text @51 | 320, 35, '⟨Width⟩ × ⟨Height⟩', 0.6, 0.0
+pop
+create 54 Container @46 | 20, 240, 460, 160, 'audio'
+push 54
+create -1:Text:130, 35 Text @54 | 130, 35, 'volume:', 0.6, 1.0
+create 56 Checkbox @54 | 150, 35, 'off\ton', 1
+create 55 Container @54 | 0, 50
+push 55
+create -1:Text:130, 20 Text @55 | 130, 20, 'effects:', 0.6, 1.0
+create -1:Text:130, 50 Text @55 | 130, 50, 'speech:', 0.6, 1.0
+create -1:Text:130, 80 Text @55 | 130, 80, 'music:', 0.6, 1.0
+create 57 Slider @55 | 150, 20, 250, 100, 12
+create 58 Slider @55 | 150, 50, 250, 100, 50
+create 59 Slider @55 | 150, 80, 250, 100, 38
+pop
+pop
+create -1:Container:20, 20 Container @46 | 20, 20, 460, 110, 'game'
+push -1:Container:20, 20
+create -1:Text:130, 75 Text @-1:Container:20, 20 | 130, 75, 'show hints:', 0.6, 1.0
+create 48 Checkbox @-1:Container:20, 20 | 150, 75, 'no\tyes', 1
+create 49 Container @-1:Container:20, 20 | 0, 20, 460, 30
+push 49
+create -1:Text:130, 15 Text @49 | 130, 15, 'language:', 0.6, 1.0
+create 50 Select @49 | 150, 15, 200, 150
+pop
+pop
+pop
+item 50 -1 | 'English'
+item-value 50 0 0
+item 50 -1 | 'Deutsch'
+item-value 50 1 1
+var 50 State 1
+item 50 -1 | 'Qu\'x\\'
+item-value 50 2 2
+hide 46
 create 12 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 620, 205, 'choose card'
 push 12
 create 13 Image @12 | 70, 80, 96, 132, 1001
@@ -227,65 +368,6 @@ create 103 Image @96 | ⟨mission x 2⟩, ⟨ch/2+2·g⟩, ⟨cw+2·g⟩, ⟨ch+
 create 100 Image @96 | ⟨mission x 3⟩, ⟨ch/2+2·g⟩, ⟨cw+2·g⟩, ⟨ch+2·g⟩, 1001
 create 104 Image @96 | ⟨mission x 3⟩, ⟨ch/2+2·g⟩, ⟨cw+2·g⟩, ⟨ch+2·g⟩, 1001
 pop
-animated 8 -200
-create 74 Window @root | -200, ⟨T+H/2−10⟩, 260, 200, '', 0.7, 1
-push 74
-create 76 Image @74 | 130, 65, 80, -1, -1
-create 77 Image @74 | 130, 65, 80, -1, -1
-create 78 Image @74 | 130, 65, 80, -1, -1
-create 79 Image @74 | 130, 65, 80, -1, -1
-create 80 Image @74 | 130, 65, 80, -1, -1
-create 81 Image @74 | 130, 65, 80, -1, -1
-create 82 Image @74 | 130, 65, 80, -1, -1
-create 83 Image @74 | 130, 65, 80, -1, -1
-create 84 Image @74 | 130, 65, 80, -1, -1
-create 75 Text @74 | 130, 150, '', 0.5, 0.5, $FFFFFF, 220
-pop
-create 161 Window @root | 220, ⟨round(0.4·H)⟩, 380, 360, 'tutorial'
-push 161
-create 162 Text @161 | 20, 20, '', 0.8, 0.0, $FFFFFF, 340, 0.0
-create 163 Text @161 | 20, 60, '', 0.6, 0.0, $FFFFFF, 340, 0.0
-create 164 Button @161 | 80, 325, 120, 30, 'leave'
-create 165 Button @161 | 280, 325, 120, 30, 'next'
-pop
-hide 161
-create 86 Window @root | 210, ⟨round(T+0.5·H)⟩, 260, 300, 'main menu'
-push 86
-create 87 Button @86 | 130, 45, 200, 30, 'tutorial'
-create -1:Button:130, 95 Button @86 | 130, 95, 200, 30, 'practice'
-disable -1:Button:130, 95
-create 88 Button @86 | 130, 145, 200, 30, 'online match'
-create 89 Button @86 | 130, 195, 200, 30, 'settings'
-create 91 Button @86 | 130, 245, 200, 30, 'quit'
-pop
-create 111 Window @root | ⟨round(0.55·W)⟩, ⟨round(T+0.5·H)⟩, 560, 280, 'online match'
-get 111 Height
-push 111
-create -1:Text:20, 20 Text @111 | 20, 20, 'online match hint', 0.6, 0.0, $FFFFFF, 520, 0.0
-create 116 Button @111 | 465, 90, 150, 30, 'guest'
-create 112 Panel @111 | 20, 80, 520, 180
-item 112 0 | 'login'
-push 112/0
-create -1:Text:20, 35 Text @112/0 | 20, 35, 'user name:', 0.6, 0.0
-create 113 Input @112/0 | 150, 35, 350, 30, 'O\'Brien\\'
-create -1:Text:20, 75 Text @112/0 | 20, 75, 'password:', 0.6, 0.0
-create 114 Input @112/0 | 150, 75, 350, 30, '', 1
-create 115 Button @112/0 | 260, 115, 150, 30, 'login'
-pop
-item 112 1 | 'register'
-push 112/1
-create -1:Text:20, 35 Text @112/1 | 20, 35, 'user name:', 0.6, 0.0
-create 117 Input @112/1 | 150, 35, 350, 30
-tooltip 117 alpha-numeric, -[](){} and space
-create -1:Text:20, 75 Text @112/1 | 20, 75, 'password:', 0.6, 0.0
-create 118 Input @112/1 | 150, 75, 350, 30, '', 1
-create -1:Text:20, 115 Text @112/1 | 20, 115, 'mail:', 0.6, 0.0
-create 119 Input @112/1 | 150, 115, 350, 30
-create -1:Text:20, 160 Text @112/1 | 20, 160, 'confirm mail', 0.5, 0.0, $FFFFFF, 480
-create 120 Button @112/1 | 260, 205, 150, 30, 'transmit'
-pop
-pop
-hide 111
 create 166 Window @root | ⟨W/2⟩, ⟨round(T+0.5·H)⟩, 300, 140, 'account validation', 0.8, 1
 push 166
 create -1:Text:20, 30 Text @166 | 20, 30, 'validation code:', 0.6, 0.0
@@ -306,41 +388,6 @@ create 136 Text @135 | 250, 45, '', 0.6, 0.5, $FFFFFF, 460
 create 137 Button @135 | 130, 100, 170, 30, 'accept'
 create 138 Button @135 | 370, 100, 170, 30, 'reject'
 pop
-create 0 Window @root | 190, ⟨T+H−130⟩, 340, 180, '', 0.7
-push 0
-create 1 Item @0 | 20, 30, 'experience:', 300, '0', 0.5, $FFFFFF, $FFC040
-create 2 Item @0 | 20, 55, 'coins:', 300, '0', 0.5, $FFFFFF, $00E0FF
-create 3 Item @0 | 20, 80, 'won games:', 300, '0', 0.5, $FFFFFF, $00C040
-create 4 Item @0 | 20, 105, 'lost games:', 300, '0', 0.5, $FFFFFF, $0020FF
-create 5 Button @0 | 230, 145, 180, 30, 'reload coins'
-create 6 Button @0 | 70, 145, 100, 30, 'logout'
-pop
-hide 0
-create 125 Window @root | ⟨W−220⟩, ⟨T+(H−320)/2+40⟩, 400, ⟨H−320⟩, 'connected players', 0.7
-push 125
-create 126 List @125 | 20, 20, 360, ⟨H−360⟩, 'name\tcoins\tlevel'
-item 126 -1 | '\t\tloading...'
-item-disabled 126 0 1
-pop
-hide 125
-create 69 Window @root | ⟨(W−460)/2+20⟩, ⟨T+(H−320)/2+40⟩, ⟨W−460⟩, ⟨H−320⟩, 'current matches', 0.7
-push 69
-create 72 Button @69 | ⟨W−560⟩, 40, 160, 30, 'join'
-disable 72
-create 73 Button @69 | 100, 40, 160, 30, 'create match'
-create 70 List @69 | 20, 75, ⟨W−500⟩, ⟨H−420⟩, 'player (level)\tplayer (level)\tentry\tcoins\tcoins'
-item 70 -1 | '\t\tloading...'
-item-disabled 70 0 1
-pop
-hide 69
-create 37 Window @root | ⟨(W−400)/2+380⟩, ⟨T+H−130⟩, ⟨W−400⟩, 180, 'chat', 0.7
-push 37
-create 38 List @37 | 20, 20, ⟨W−440⟩, 100, '', 20
-create 39 Input @37 | 20, 145, ⟨W−540⟩, 30, ''
-create 40 Button @37 | ⟨W−460⟩, 145, 80, 30, 'send'
-pop
-hide 37
-bind 13 40 Click
 create 121 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 350, 140, 'create match', 0.8, 1
 push 121
 create -1:Text:20, 35 Text @121 | 20, 35, 'entry:', 0.6, 0.0
@@ -379,51 +426,6 @@ push 61
 create -1:Text:200, 35 Text @61 | 200, 35, 'waiting for decision'
 pop
 hide 61
-create 46 Window @root | ⟨W/2⟩, ⟨round(T+0.5·H)⟩, 500, 480, 'settings', 0.8, 1
-get 46 Height
-push 46
-create 47 Button @46 | 250, 445, 200, 30, 'apply'
-create 51 Container @46 | 20, 150, 460, 70, 'video'
-push 51
-create -1:Text:130, 35 Text @51 | 130, 35, 'window size:', 0.6, 1.0
-create 52 Slider @51 | 150, 35, 150, 4, ⟨size index⟩
-get 52 State
-value 52 ⟨size index⟩
-create 53 Text @51 | 320, 35, '⟨Width⟩ × ⟨Height⟩', 0.6, 0.0
-pop
-create 54 Container @46 | 20, 240, 460, 160, 'audio'
-push 54
-create -1:Text:130, 35 Text @54 | 130, 35, 'volume:', 0.6, 1.0
-create 56 Checkbox @54 | 150, 35, 'off\ton', 1
-create 55 Container @54 | 0, 50
-push 55
-create -1:Text:130, 20 Text @55 | 130, 20, 'effects:', 0.6, 1.0
-create -1:Text:130, 50 Text @55 | 130, 50, 'speech:', 0.6, 1.0
-create -1:Text:130, 80 Text @55 | 130, 80, 'music:', 0.6, 1.0
-create 57 Slider @55 | 150, 20, 250, 100, 12
-create 58 Slider @55 | 150, 50, 250, 100, 50
-create 59 Slider @55 | 150, 80, 250, 100, 38
-pop
-pop
-create -1:Container:20, 20 Container @46 | 20, 20, 460, 110, 'game'
-push -1:Container:20, 20
-create -1:Text:130, 75 Text @-1:Container:20, 20 | 130, 75, 'show hints:', 0.6, 1.0
-create 48 Checkbox @-1:Container:20, 20 | 150, 75, 'no\tyes', 1
-create 49 Container @-1:Container:20, 20 | 0, 20, 460, 30
-push 49
-create -1:Text:130, 15 Text @49 | 130, 15, 'language:', 0.6, 1.0
-create 50 Select @49 | 150, 15, 200, 150
-pop
-pop
-pop
-item 50 -1 | 'English'
-item-value 50 0 0
-item 50 -1 | 'Deutsch'
-item-value 50 1 1
-var 50 State 1
-item 50 -1 | 'Qu\'x\\'
-item-value 50 2 2
-hide 46
 create 127 Window @root | ⟨W/2⟩, ⟨T+H/2⟩, 600, 120, ''
 push 127
 create 128 Text @127 | 300, 35, ''
@@ -577,14 +579,14 @@ TEST_F(BuildInterface, SoundSwitchedOffDisablesTheVolumesAndNoDeviceTheWholeAudi
   AtSize(1600, 900, "3");
   Session().SoundEnabled = 0;
   BuildUserInterface();
-  std::vector<std::string> tail = Between("item 50", "create 127");
+  std::vector<std::string> tail = Between("item 50", "create 12 ");
   EXPECT_EQ(tail.back(), "hide 46");
   EXPECT_EQ(tail[tail.size() - 2], "disable 55");
 
   record.calls.clear();
   Session().SoundAvailable = 0;
   BuildUserInterface();
-  tail = Between("item 50", "create 127");
+  tail = Between("item 50", "create 12 ");
   ASSERT_GE(tail.size(), 3u);
   EXPECT_EQ(tail[tail.size() - 3], "disable 55");
   EXPECT_EQ(tail[tail.size() - 2], "disable 54");
@@ -603,7 +605,7 @@ TEST_F(BuildInterface, WithoutLanguagesTheSelectStaysEmpty) {
   Session().Languages.clear();
   BuildUserInterface();
   EXPECT_TRUE(Between("item 50", "").empty());
-  EXPECT_EQ(Between("create 50", "create 127").back(), "hide 46");
+  EXPECT_EQ(Between("create 50", "create 12 ").back(), "hide 46");
 }
 
 // A configured language whose file is not in the list chooses nothing.
@@ -629,10 +631,13 @@ TEST_F(BuildInterface, AnUnknownControlTypeIsADesignErrorAndEndsBuilding) {
   BuildUserInterface();
   ASSERT_EQ(report.reports.size(), 1u);
   EXPECT_EQ(A(report.reports[0].title), "GraphicalUserInterface - Report");
-  EXPECT_EQ(A(report.reports[0].text), "Unbekannter Steuerelementtyp: 'Slider' für Steuerelement 122");
-  // Nothing is made after the failed creation; the open context is still left.
-  ASSERT_GE(record.calls.size(), 2u);
-  EXPECT_EQ(record.calls[record.calls.size() - 2], "create -1:Text:20, 35 Text @121 | 20, 35, 'entry:', 0.6, 0.0");
+  EXPECT_EQ(A(report.reports[0].text), "Unbekannter Steuerelementtyp: 'Slider' für Steuerelement 52");
+  // Nothing is made after the failed creation; the two open contexts, the group's and the settings
+  // window's, are still left.
+  ASSERT_GE(record.calls.size(), 3u);
+  EXPECT_EQ(record.calls[record.calls.size() - 3],
+            "create -1:Text:130, 35 Text @51 | 130, 35, 'window size:', 0.6, 1.0");
+  EXPECT_EQ(record.calls[record.calls.size() - 2], "pop");
   EXPECT_EQ(record.calls.back(), "pop");
 }
 
