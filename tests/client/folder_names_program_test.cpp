@@ -42,10 +42,14 @@ TEST(FolderNamesProgram, StartsFromAFolderNamedWithBytesThatAreNoTextAndSavesWhe
   ASSERT_GT(program.pid(), 0);
   const std::string window = FindProgramWindow(program.pid());
   ASSERT_FALSE(window.empty()) << ReadFileBytes(surroundings.Errors());
-  // The loading is over once the main menu shows (the quit button's caption after the logo): a report
-  // of a file it could not find would have come before.
-  ASSERT_TRUE(Eventually([&] { return BrightNow(window, 110, 549, 310, 566) > 25; }))
-      << ReadFileBytes(surroundings.Errors());
+  // The loading is over once the main menu shows (the quit button's caption after the logo); a file it
+  // could not find ends it in the report window before.
+  bool reported = false;
+  ASSERT_TRUE(Eventually([&] {
+    reported = !FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 100ms).empty();
+    return reported || BrightNow(window, 110, 549, 310, 566) > 25;
+  }));
+  ASSERT_FALSE(reported) << "the loading ended in the report window; " << ReadFileBytes(surroundings.Errors());
   EXPECT_TRUE(FindWindowOf(program.pid(), "^GraphicalUserInterface - Report$", 1s).empty());
   ASSERT_TRUE(SendCloseRequest(std::stoul(window)));
   EXPECT_EQ(program.WaitForExit(), 0) << ReadFileBytes(surroundings.Errors());

@@ -331,15 +331,17 @@ TEST_F(LoadingResources, AProgramFolderOfAnyNameLoadsEverything) {
     std::string data = CardData(DealableDeck());
     data.replace(data.find("\"B.png\""), 7, "\"Faces\\B.png\"");
     std::ofstream(cards / "Cards.xml") << data;
+    std::ofstream(cards / "Missions.xml") << "<Missions><Mission Factor=\"2\"><Card Name=\"B\"/></Mission></Missions>";
     sound.calls.clear();
 
     LoadResources(true);
     EXPECT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.empty() ? u"" : report.reports[0].text);
     EXPECT_NE(FindControlType(u"Window"), nullptr);
-    ASSERT_EQ(Session().Languages.size(), 1u);
-    EXPECT_TRUE(Session().Languages[0].readable);
-    ASSERT_NE(FindCardDefinition(u"B"), nullptr);
-    EXPECT_NE(GraphicSprite(FindCardDefinition(u"B")->Image, 0), 0);
+    // Every row is looked at: a fault may stop the loading at a different file for each.
+    EXPECT_TRUE(Session().Languages.size() == 1 && Session().Languages[0].readable);
+    const CardDefinition* b = FindCardDefinition(u"B");
+    EXPECT_TRUE(b != nullptr && GraphicSprite(b->Image, 0) != 0);
+    EXPECT_EQ(GetCardTables().missions.size(), 1u);
     EXPECT_EQ(SoundLoads(), 22);
     for (const SoundCall& call : sound.calls) {
       if (call.kind == SoundCallKind::kLoad) {
