@@ -13,8 +13,9 @@ struct ClientSession {
   std::u16string LoginName;
   std::u16string ServerAddress;
   int64_t ServerPort = 0;
-  // The configuration folder, ending with "/" ("" when the user has no home to keep it in).
-  std::u16string DataFolder;
+  // The configuration folder, ending with "/" ("" when the user has no home to keep it in): the bytes
+  // of the environment's variable, which need not be text.
+  std::string DataFolder;
   int64_t Connection = 0;
   int64_t GameTips = 0;
   std::u16string Language;

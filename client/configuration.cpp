@@ -18,7 +18,6 @@
 #include "client/shell_platform.h"
 #include "client/window_sizes.h"
 #include "platform/core/file_reader.h"
-#include "platform/core/utf.h"
 
 namespace {
 
@@ -372,7 +371,7 @@ ConfigurationFile ReadConfigurationFile(const std::string& path) {
   return result;
 }
 
-std::u16string ConfigurationFolderFromEnvironment() {
+std::string ConfigurationFolderFromEnvironment() {
   std::string base = EnvironmentValue("APPDATA");
   if (base.empty()) {
     std::string xdg = EnvironmentValue("XDG_CONFIG_HOME");
@@ -384,7 +383,7 @@ std::u16string ConfigurationFolderFromEnvironment() {
     if (!home.empty()) base = WithSlash(home) + ".config";
   }
   if (base.empty()) return {};
-  return Utf8ToUtf16(WithSlash(base) + "Halvenmark/Quorvel/");
+  return WithSlash(base) + "Halvenmark/Quorvel/";
 }
 
 std::string ReadConfiguration(ClientSession& session, const std::optional<std::string>& bytes,
@@ -453,8 +452,7 @@ void LoadConfigurationFrom(const std::vector<DisplaySize>& displays, std::string
   if (session.DataFolder.empty()) {
     ReadConfiguration(session, std::nullopt, user_language);
   } else {
-    const std::string folder = Utf16ToUtf8(session.DataFolder);
-    const std::string path = folder + kFileName;
+    const std::string path = session.DataFolder + kFileName;
     std::string target;
     if (FollowLinks(path, target)) RemoveLeftTemporaryFiles(target);
     ConfigurationFile file = ReadConfigurationFile(path);
@@ -488,7 +486,7 @@ SaveResult SaveConfiguration() {
   ClientSession& session = Session();
   if (session.DataFolder.empty())
     return {SaveFailure::kNoFolder, "no folder for them (APPDATA, XDG_CONFIG_HOME and HOME are unset)"};
-  const std::string folder = Utf16ToUtf8(session.DataFolder);
+  const std::string& folder = session.DataFolder;
   const std::string target = folder + kFileName;
 
   if (file_calls.make_folders(folder.c_str()) != 0) {

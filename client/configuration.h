@@ -72,8 +72,8 @@ ConfigurationFileCalls& CurrentConfigurationFileCalls();
 ConfigurationFileCalls DefaultConfigurationFileCalls();
 
 // "$APPDATA/", else "$XDG_CONFIG_HOME/" (when absolute), else "$HOME/.config/", followed by
-// "Halvenmark/Quorvel/"; "" when none of them is set.
-std::u16string ConfigurationFolderFromEnvironment();
+// "Halvenmark/Quorvel/"; "" when none of them is set. The variable's bytes are kept as they are.
+std::string ConfigurationFolderFromEnvironment();
 
 // Fills the configuration fields of `session` from the file's bytes (nullopt: no file) with every
 // default; an empty Language becomes "German" when `user_language` is "de", else "English". When the

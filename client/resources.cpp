@@ -217,7 +217,7 @@ int64_t LoadResources(bool first) {
   LoadingTimer& timer = CurrentLoadingTimer();
   timer.elapsed(1, 0);
 
-  if (LoadDesignFile(InResources("Interface/Controls.xml")) == 0) return 0;
+  if (LoadDesignFile("Resources/Interface/Controls.xml") == 0) return 0;
   if (!LoadConfiguredLanguage()) return 0;
   StartSound();
 

@@ -7,7 +7,6 @@
 #include "client/client_session.h"
 #include "client/shell_platform.h"
 #include "platform/core/paths.h"
-#include "platform/core/utf.h"
 
 namespace {
 // Beyond this many screenshots within one second something is wrong; the last name is reused.
@@ -29,9 +28,8 @@ std::string FreeScreenshotPath(const std::string& folder, const LocalDateTime& t
 }
 
 bool TakeScreenshot() {
-  const std::u16string& data_folder = Session().DataFolder;
-  if (data_folder.empty()) return false;
-  const std::string folder = Utf16ToUtf8(data_folder);
+  const std::string& folder = Session().DataFolder;
+  if (folder.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return false;

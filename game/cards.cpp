@@ -192,7 +192,7 @@ int64_t LoadCardDefinitions(std::string_view resource_folder, CardDataFault* fau
   SetGraphicBackFace(kDeckPicture, kDeckPicture);
   XmlDocument document;
   const std::string card_data = CardsPath(resource_folder, "Cards.xml");
-  bool loaded = LoadXmlDocument(document, Utf8ToUtf16(card_data), kXmlFromFile) != 0;
+  bool loaded = LoadXmlFile(document, card_data) != 0;
   if (!loaded) NoteFault(fault, CardDataFault::kCardData, card_data);
 
   std::vector<std::unique_ptr<CardDefinition>> definitions;
@@ -246,7 +246,7 @@ int64_t LoadMissions(std::string_view resource_folder) {
   CardTables& tables = GetCardTables();
   tables.missions.clear();
   XmlDocument document;
-  if (!LoadXmlDocument(document, Utf8ToUtf16(CardsPath(resource_folder, "Missions.xml")), kXmlFromFile)) return 0;
+  if (!LoadXmlFile(document, CardsPath(resource_folder, "Missions.xml"))) return 0;
   for (const auto& element : XmlRoot(document).children) {
     Mission mission;
     // An integer, stored as a float: a factor written 1.5 counts as 1.

@@ -15,7 +15,8 @@
 // Ours is tens of kilobytes; a larger file than this is no design and is reported as unreadable.
 inline constexpr uint64_t kLargestDesignFile = uint64_t{64} << 20;
 
-// Loads the design file at `path` (a file path; the design's resource files are found beside it).
+// Loads the design file at `path` (as the data names it: "\" or "/", a relative one under the program's
+// folder, which is taken as it is; the design's resource files are found beside it).
 // Every failure is reported through the design error report, which ends the program; gives 1, or 0
 // after a report (only when a test has installed a recording report window).
 int64_t LoadDesignFile(const std::string& path);

@@ -181,7 +181,7 @@ Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory) {
 }
 
 Graphic* LoadGraphicFile(int64_t number, const std::string& path) {
-  std::string resolved = ResolvePath(NormalizeSlashes(path));
+  std::string resolved = ResolvePath(path);
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(resolved, kLargestPictureFile, bytes)) return nullptr;
   return CatchGraphic(number, bytes);

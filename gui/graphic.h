@@ -56,6 +56,8 @@ size_t GraphicCount();
 GraphicFrame* AddGraphicFrame(int64_t graphic, Picture picture);
 void FreeGraphicFrame(int64_t graphic, int64_t frame);
 Graphic* CatchGraphic(int64_t number, std::span<const uint8_t> memory);
+// `path` is taken as the system's bytes (a data name's slashes are turned by whoever joins it to its
+// folder), then found ignoring case.
 Graphic* LoadGraphicFile(int64_t number, const std::string& path);
 Graphic* CloneGraphic(int64_t source, int64_t number);
 

@@ -197,7 +197,7 @@ Typeface* LoadTypefaceXml(Typeface& typeface, std::span<const uint8_t> memory, c
   const std::string& image = root.Attribute("Image");
   if (!image.empty()) {
     std::vector<uint8_t> file;
-    if (ReadRegularFile(ResolvePath(NormalizeSlashes(FolderWithSlash(folder) + image)), kLargestTypefaceFile, file))
+    if (ReadRegularFile(ResolvePath(FolderWithSlash(folder) + NormalizeSlashes(image)), kLargestTypefaceFile, file))
       SetAtlas(set, std::move(file));
   }
   for (const auto& child : root.children) {
@@ -245,7 +245,7 @@ Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const st
 }
 
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path) {
-  std::string resolved = ResolvePath(NormalizeSlashes(path));
+  std::string resolved = ResolvePath(path);
   std::vector<uint8_t> memory;
   if (!ReadRegularFile(resolved, kLargestTypefaceFile, memory)) return nullptr;
   size_t cut = resolved.find_last_of('/');

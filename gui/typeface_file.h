@@ -13,6 +13,8 @@ inline constexpr uint64_t kTypefaceMagic = 0x7C30342E317C8354ull;
 // Typeface files and their atlas pictures are small; a larger file reads as missing.
 inline constexpr uint64_t kLargestTypefaceFile = uint64_t{64} << 20;
 
+// `path` is taken as the system's bytes, then found ignoring case; the XML form's picture name is the
+// data's, and only its slashes are turned.
 Typeface* LoadTypefaceFile(int64_t number, const std::string& path);
 // `folder` (with or without a trailing "/") is where the XML form's atlas picture is looked for.
 Typeface* LoadTypeface(int64_t number, std::span<const uint8_t> memory, const std::string& folder);

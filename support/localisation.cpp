@@ -75,7 +75,7 @@ bool ReadLanguageFile(std::u16string_view file_name, TranslationMap& entries) {
   entries.clear();
   XmlDocument doc;
   std::string path = LanguageFilePath(file_name);
-  const bool loaded = !path.empty() && LoadXmlDocument(doc, Utf8ToUtf16(path), kXmlFromFile) != 0;
+  const bool loaded = !path.empty() && LoadXmlFile(doc, path) != 0;
   for (const auto& child : XmlRoot(doc).children) {
     if (child->name != u"Translate") continue;
     TranslationEntry& entry = entries[XmlAttributeOf(*child, u"Name").value];
@@ -149,7 +149,7 @@ bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured
       LanguageEntry entry;
       entry.file = Utf8ToUtf16(name);
       XmlDocument doc;
-      entry.readable = LoadXmlDocument(doc, Utf8ToUtf16(JoinPath(LanguageFolder(), name)), kXmlFromFile) != 0;
+      entry.readable = LoadXmlFile(doc, JoinPath(LanguageFolder(), name)) != 0;
       entry.display_name = XmlAttributeOf(XmlRoot(doc), u"Name").value;
       if (entry.display_name.empty()) entry.display_name = WithoutExtension(entry.file);
       languages.push_back(std::move(entry));

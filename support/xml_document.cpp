@@ -111,18 +111,22 @@ bool Parse(std::string_view bytes, const XML_Char* encoding, Builder& b) {
 
 }  // namespace
 
-int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode) {
+int64_t LoadXmlFile(XmlDocument& document, const std::string& path) {
   Builder b;
-  if (mode == kXmlFromFile) {
-    std::string bytes;
-    if (source.empty() || !ReadRegularFile(ProgramPath(source), kLargestXmlFile, bytes)) return 0;
-    if (!Parse(bytes, nullptr, b)) return 0;
-  } else if (mode == kXmlFromText) {
-    // The text is UTF-16 whatever its declaration says; it reaches expat as UTF-8.
-    if (!Parse(Utf16ToUtf8(source), "UTF-8", b)) return 0;
-  } else {
-    return 0;
-  }
+  std::string bytes;
+  if (path.empty() || !ReadRegularFile(ResolvePath(path), kLargestXmlFile, bytes)) return 0;
+  if (!Parse(bytes, nullptr, b)) return 0;
+  document.root = std::move(b.root);
+  document.paths = std::move(b.paths);
+  return 1;
+}
+
+int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode) {
+  if (mode == kXmlFromFile) return source.empty() ? 0 : LoadXmlFile(document, ProgramPath(source));
+  if (mode != kXmlFromText) return 0;
+  Builder b;
+  // The text is UTF-16 whatever its declaration says; it reaches expat as UTF-8.
+  if (!Parse(Utf16ToUtf8(source), "UTF-8", b)) return 0;
   document.root = std::move(b.root);
   document.paths = std::move(b.paths);
   return 1;

@@ -44,6 +44,9 @@ inline constexpr uint64_t kLargestXmlFile = uint64_t{64} << 20;
 // well-formed (or nests deeper than 1000 elements) or another mode gives 0 and leaves the document as
 // it was.
 int64_t LoadXmlDocument(XmlDocument& document, std::u16string_view source, int64_t mode);
+// The same for a file whose path is the system's bytes (a folder the system gave joined to a name),
+// which text could not hold: it is found ignoring case but never decoded or given other slashes.
+int64_t LoadXmlFile(XmlDocument& document, const std::string& path);
 
 // The document element (an empty node when nothing was loaded).
 const XmlNode& XmlRoot(const XmlDocument& document);

@@ -22,6 +22,7 @@
 #include "platform/core/file_reader.h"
 #include "platform/core/utf.h"
 #include "platform/testing/hang_limit.h"
+#include "platform/testing/folder_names.h"
 #include "platform/testing/path_kinds.h"
 #include "tests/client/client_test_support.h"
 #include "tests/client/program_support.h"
@@ -80,7 +81,7 @@ class ConfigurationTest : public ::testing::Test {
 TEST_F(ConfigurationTest, MissingFileGivesDefaultsAndCreatesNothing) {
   LoadConfigurationFrom(kFullHd, "en");
   const ClientSession& s = Session();
-  EXPECT_EQ(s.DataFolder, Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/"));
+  EXPECT_EQ(s.DataFolder, folder.path() + "/Halvenmark/Quorvel/");
   EXPECT_EQ(s.ServerAddress, u"play.quorvel.net");
   EXPECT_EQ(s.ServerPort, 7016);
   EXPECT_EQ(s.LoginName, u"");
@@ -335,7 +336,53 @@ TEST(ConfigurationFolder, FollowsTheEnvironment) {
     ScopedEnvironment a("APPDATA", c.appdata);
     ScopedEnvironment x("XDG_CONFIG_HOME", c.xdg);
     ScopedEnvironment h("HOME", c.home);
-    EXPECT_EQ(ConfigurationFolderFromEnvironment(), Utf8ToUtf16(c.expected)) << c.expected;
+    EXPECT_EQ(ConfigurationFolderFromEnvironment(), c.expected) << c.expected;
+  }
+}
+
+// The folder is the variable's bytes, whatever they are: the player's file there is read and saved
+// again, and no folder named otherwise (a text round trip's U+FFFD for bytes that are no UTF-8, which
+// two such names would share) is read or made beside it.
+TEST_F(ConfigurationTest, AFolderOfAnyNameIsReadAndSavedAsTheSystemNamesIt) {
+  const struct {
+    const char* variable;
+    const char* below;  // between the variable's folder and "Halvenmark/Quorvel/"
+  } variables[] = {{"APPDATA", "/"}, {"XDG_CONFIG_HOME", "/"}, {"HOME", "/.config/"}};
+  for (const auto& v : variables) {
+    for (const FolderName& f : kFolderNames) {
+      SCOPED_TRACE(std::string(v.variable) + " with " + f.label);
+      TemporaryFolder root;
+      const std::string base = root.path() + "/" + f.name;
+      const std::string quorvel = base + v.below + "Halvenmark/Quorvel/";
+      WriteFileBytes(quorvel + "Configuration.ini", "[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n");
+      // What a round trip through text makes of the name holds another player's file.
+      const std::string as_text = Utf16ToUtf8(Utf8ToUtf16(base));
+      if (as_text != base)
+        WriteFileBytes(as_text + v.below + "Halvenmark/Quorvel/Configuration.ini", "[General]\r\nLoginName = otto\r\n");
+      const std::vector<std::string> before = FolderEntries(root.path());
+
+      ScopedEnvironment a("APPDATA", nullptr);
+      ScopedEnvironment x("XDG_CONFIG_HOME", nullptr);
+      ScopedEnvironment h("HOME", nullptr);
+      ScopedEnvironment chosen(v.variable, base.c_str());
+      ResetClientState();
+      LoadConfigurationFrom(kFullHd, "en");
+      EXPECT_EQ(Session().DataFolder, quorvel);
+      EXPECT_EQ(Session().LoginName, u"anna");
+      EXPECT_EQ(Session().ServerPort, 7100);
+
+      Session().ServerPort = 7200;
+      ASSERT_TRUE(SaveConfiguration());
+      const std::string saved = ReadFileBytes(quorvel + "Configuration.ini");
+      EXPECT_NE(saved.find("LoginName = anna\r\nServerAddress = play.quorvel.net\r\nServerPort = 7200\r\n"),
+                std::string::npos)
+          << saved;
+      EXPECT_EQ(FolderEntries(root.path()), before);
+      if (as_text != base) {
+        EXPECT_EQ(ReadFileBytes(as_text + v.below + "Halvenmark/Quorvel/Configuration.ini"),
+                  "[General]\r\nLoginName = otto\r\n");
+      }
+    }
   }
 }
 

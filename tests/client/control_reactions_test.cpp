@@ -89,7 +89,7 @@ class Reactions : public BuiltInterface, public ::testing::WithParamInterface<Ro
     game_calls = &calls;
     CurrentOfflineGame() = RecordingGame();
     CurrentMatchEngine().reset_match = [] { Note("reset match"); };
-    Session().DataFolder = Utf8ToUtf16(folder.path() + "/");
+    Session().DataFolder = folder.path() + "/";
     Session().ServerPort = server.port();
   }
   void TearDown() override {

@@ -54,7 +54,7 @@ class ShellTest : public ::testing::Test {
     CurrentWindowDrag() = WindowDrag{};
     Session().Width = 1600;
     Session().Height = 900;
-    Session().DataFolder = Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/");
+    Session().DataFolder = folder.path() + "/Halvenmark/Quorvel/";
   }
   void TearDown() override {
     ResetClientState();
@@ -488,7 +488,7 @@ TEST(QuitTest, EndsWithZeroWhileAWorkerTaskStillRuns) {
   EXPECT_EXIT(
       {
         ResetClientState();
-        Session().DataFolder = Utf8ToUtf16(folder.path() + "/Halvenmark/Quorvel/");
+        Session().DataFolder = folder.path() + "/Halvenmark/Quorvel/";
         Session().ServerPort = 7200;
         CreateTask(
             -1,

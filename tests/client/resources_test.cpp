@@ -25,6 +25,7 @@
 #include "platform/png_writer.h"
 #include "platform/report_view.h"
 #include "platform/testing/fake_sound.h"
+#include "platform/testing/folder_names.h"
 #include "platform/testing/recording_report.h"
 #include "platform/testing/recording_surface.h"
 #include "script/script.h"
@@ -106,8 +107,22 @@ class LoadingResources : public ::testing::Test {
     sleeps.clear();
     next_elapsed_ms = 0;
     CurrentLoadingTimer() = LoadingTimer{FakeElapsed, FakeSleep};
-    SetProgramFolder(program.path());
-    const fs::path resources = fs::path(program.path()) / "Resources";
+    WriteDataTree(program.path());
+
+    ResetClientState();
+    ClientSession& session = Session();
+    session.Width = 1366;
+    session.Height = 768;
+    session.Language = u"English";
+    session.SoundEnabled = 1;
+    session.EffectVolume = 0.75f;
+    SetCurrentUiScale(ComputeUiScale(1366, 768));
+  }
+
+  // Puts the data tree beside a pretend program in `folder` and makes it the program's folder.
+  static void WriteDataTree(const std::string& folder) {
+    SetProgramFolder(folder);
+    const fs::path resources = fs::path(folder) / "Resources";
     // The shipped design with its graphics and the two typefaces.
     const fs::path shipped = fs::path(QV_SOURCE_DIR) / "Resources" / "Interface";
     fs::create_directories(resources / "Interface");
@@ -129,15 +144,6 @@ class LoadingResources : public ::testing::Test {
     fs::create_directories(resources / "Languages");
     fs::copy_file(fs::path(QV_SOURCE_DIR) / "Resources" / "Languages" / "English.xml",
                   resources / "Languages" / "English.xml");
-
-    ResetClientState();
-    ClientSession& session = Session();
-    session.Width = 1366;
-    session.Height = 768;
-    session.Language = u"English";
-    session.SoundEnabled = 1;
-    session.EffectVolume = 0.75f;
-    SetCurrentUiScale(ComputeUiScale(1366, 768));
   }
 
   void TearDown() override {
@@ -309,6 +315,43 @@ TEST_F(LoadingResources, TheCardDataAndItsPicturesAreLoaded) {
   ASSERT_NE(FindCardDefinition(u"B"), nullptr);
   EXPECT_EQ(DeckDefinition(3), FindCardDefinition(u"B"));
   EXPECT_NE(GraphicSprite(FindCardDefinition(u"B")->Image, 0), 0);
+}
+
+// The program's folder is the system's bytes: a backslash in it is no separator and bytes that are no
+// UTF-8 stay as they are, while a name the data gives still has its backslashes turned (B's picture is
+// "Faces\B.png" here). Every file the loading needs is found, and every sound is asked for below it.
+TEST_F(LoadingResources, AProgramFolderOfAnyNameLoadsEverything) {
+  for (const FolderName& f : kFolderNames) {
+    SCOPED_TRACE(f.label);
+    const std::string folder = program.path() + "/" + f.name;
+    WriteDataTree(folder);
+    const fs::path cards = fs::path(folder) / "Resources" / "Cards";
+    fs::create_directories(cards / "Faces");
+    fs::rename(cards / "B.png", cards / "Faces" / "B.png");
+    std::string data = CardData(DealableDeck());
+    data.replace(data.find("\"B.png\""), 7, "\"Faces\\B.png\"");
+    std::ofstream(cards / "Cards.xml") << data;
+    std::ofstream(cards / "Missions.xml") << "<Missions><Mission Factor=\"2\"><Card Name=\"B\"/></Mission></Missions>";
+    sound.calls.clear();
+
+    LoadResources(true);
+    EXPECT_TRUE(report.reports.empty()) << Utf16ToUtf8(report.reports.empty() ? u"" : report.reports[0].text);
+    EXPECT_NE(FindControlType(u"Window"), nullptr);
+    // Every row is looked at: a fault may stop the loading at a different file for each.
+    EXPECT_TRUE(Session().Languages.size() == 1 && Session().Languages[0].readable);
+    const CardDefinition* b = FindCardDefinition(u"B");
+    EXPECT_TRUE(b != nullptr && GraphicSprite(b->Image, 0) != 0);
+    EXPECT_EQ(GetCardTables().missions.size(), 1u);
+    EXPECT_EQ(SoundLoads(), 22);
+    for (const SoundCall& call : sound.calls) {
+      if (call.kind == SoundCallKind::kLoad) {
+        EXPECT_EQ(call.path.rfind(folder + "/Resources/", 0), 0u) << call.path;
+      }
+    }
+
+    FreeLoadedResources();
+    report.reports.clear();
+  }
 }
 
 // ---- Damaged installations -----------------------------------------------------------------------

@@ -81,7 +81,7 @@ class SettingsWindow : public BuiltInterface {
     ClientSteps().build_user_interface = BuildUserInterface;
     ClientSteps().follow_screen = FollowScreenUnderSettings;
     ClientSession& session = Session();
-    session.DataFolder = Utf8ToUtf16(folder.path() + "/");
+    session.DataFolder = folder.path() + "/";
     file = folder.path() + "/Configuration.ini";
     file_before = ConfigurationFileBytes(session);
     WriteFileBytes(file, file_before);

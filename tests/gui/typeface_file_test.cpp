@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "platform/png_writer.h"
 #include "gui/text.h"
 #include "gui/typeface_file.h"
+#include "platform/testing/folder_names.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -153,6 +155,32 @@ TEST_F(TypefaceFiles, XmlRoundTrip) {
   EXPECT_EQ(SaveTypefaceXml(*original, folder + "/no/such/folder/x.xml"), 0);
   std::remove(path.c_str());
   std::remove((path + ".png").c_str());
+}
+
+// The file's folder is the system's bytes; only the picture's name, which the file gives, has its
+// backslash turned.
+TEST_F(TypefaceFiles, XmlFormFindsItsPictureInAFolderOfAnyName) {
+  Typeface* original = Sample(1);
+  for (const FolderName& f : kFolderNames) {
+    SCOPED_TRACE(f.label);
+    const std::filesystem::path where = std::filesystem::path(folder) / f.name;
+    std::filesystem::create_directories(where / "Atlas");
+    const std::string path = (where / "face.xml").string();
+    ASSERT_EQ(SaveTypefaceXml(*original, path), 1);
+    std::filesystem::rename(path + ".png", where / "Atlas" / "face.xml.png");
+    std::vector<uint8_t> bytes = ReadFile(path);
+    std::string xml(bytes.begin(), bytes.end());
+    const std::string image = "Image=\"face.xml.png\"";
+    ASSERT_NE(xml.find(image), std::string::npos);
+    xml.replace(xml.find(image), image.size(), "Image=\"Atlas\\face.xml.png\"");
+    std::ofstream(path, std::ios::binary) << xml;
+
+    Typeface* loaded = LoadTypefaceFile(2, path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->glyphs->atlas, Picture{0});
+    ExpectSameContent(*original, *loaded);
+    std::filesystem::remove_all(where);
+  }
 }
 
 TEST_F(TypefaceFiles, DamagedBinaryFilesLoadOnlyWhatIsValid) {

@@ -40,7 +40,7 @@ std::string TheSession() {
   for (const LanguageEntry& entry : s.Languages)
     languages += " " + Utf16ToUtf8(entry.file) + "/" + Utf16ToUtf8(entry.display_name) + (entry.readable ? "" : "!");
   return "login '" + Utf16ToUtf8(s.LoginName) + "', server '" + Utf16ToUtf8(s.ServerAddress) + "', folder '" +
-         Utf16ToUtf8(s.DataFolder) + "', language '" + Utf16ToUtf8(s.Language) + "', " + numbers +
+         s.DataFolder + "', language '" + Utf16ToUtf8(s.Language) + "', " + numbers +
          ", unreadable because '" + s.ConfigurationUnreadableReason + "', languages" + languages;
 }
 
