@@ -1,6 +1,7 @@
 // Speed of the card game's hot paths: a whole deal's card moves with their layouts, one frame's
 // drawing of every card of a match, the counting the rules do on every stack, and card data loads (the
-// shipped size, and a damaged file of 30,000 entries that name one face).
+// shipped size, a damaged file of 30,000 entries that name one face, and a damaged file whose one
+// picture is named through a path of a million characters).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -177,6 +178,21 @@ void BM_LoadCardDataOfOneSharedPicture(benchmark::State& state) {
   TimeCardLoads(state, folder);
 }
 BENCHMARK(BM_LoadCardDataOfOneSharedPicture)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A damaged card data file whose one card names its picture through "../" repeated to a path of the
+// given length: how long its loading takes to find the fault the program then reports.
+void BM_LoadCardDataOfLongPicturePath(benchmark::State& state) {
+  const std::filesystem::path folder = NewCardFolder();
+  if (folder.empty()) return;
+  WriteBytes(folder / "Cards" / "face.png", GreyFace(192, 264));
+  std::string image;
+  while (image.size() + 3 + 8 <= static_cast<size_t>(state.range(0))) image += "../";
+  image += "face.png";
+  std::ofstream(folder / "Cards" / "Cards.xml")
+      << "<Cards><Card Name=\"c\" Count=\"1\" Number=\"1\" Type=\"Soldier\" Image=\"" << image << "\"/></Cards>";
+  TimeCardLoads(state, folder);
+}
+BENCHMARK(BM_LoadCardDataOfLongPicturePath)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 #include "platform/core/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +30,41 @@ std::string ReadProgramFolder() {
   return path.substr(0, slash);
 }
 
-// The entry of `folder` whose name matches `name` ignoring case; "" when none does.
-std::string FindEntryIgnoringCase(const std::string& folder, std::string_view name) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return {};
+// A descriptor that closes itself; -1 holds none.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(-1); }
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// `name` in the folder open as `folder`, itself and not a copy of the path to it, so that each step of
+// a walk costs the same however deep it is. A path handle only: it reads nothing, so it needs no more
+// rights than a lookup by path and never waits on a device or a pipe; symbolic links are followed.
+int OpenInFolder(int folder, const char* name) {
+  if (folder < 0) return -1;
+  return openat(folder, name, O_PATH | O_CLOEXEC);
+}
+
+// The entry of the folder open as `folder` whose name matches `name` ignoring case; "" when none does.
+std::string FindEntryIgnoringCase(int folder, std::string_view name) {
+  if (folder < 0) return {};
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return {};
+  DIR* dir = fdopendir(listing);
+  if (!dir) {
+    close(listing);
+    return {};
+  }
   std::string found;
   while (dirent* entry = readdir(dir)) {
     if (EqualIgnoringAsciiCase(entry->d_name, name)) {
@@ -80,27 +113,39 @@ bool DirectoryExists(std::string_view path) {
 }
 
 std::string ResolvePath(std::string_view path) {
+  // The system refuses a name this long before it looks at any part of it, so no file answers to it
+  // as written; resolving it would only spend time on a name that cannot be opened.
+  if (path.size() >= PATH_MAX) return std::string(path);
   std::string wanted(path);
   struct stat info{};
   if (wanted.empty() || stat(wanted.c_str(), &info) == 0) return wanted;
 
-  // Walk the parts, keeping each that exists as written and matching the others ignoring case.
-  std::string resolved = wanted.front() == '/' ? "" : ".";
+  // Walk the parts, keeping each that exists as written and matching the others ignoring case. The
+  // walk holds the folder reached so far open and looks each part up in it, and grows the result in
+  // place, so a path of many parts costs as much as its length. ".." is the system's own: the parent
+  // of where a symbolic link led, as when the result is opened. A step that cannot be taken leaves no
+  // folder, and a later part then matches nothing.
   const bool relative = wanted.front() != '/';
+  std::string resolved = relative ? "." : "";
+  Descriptor folder(open(relative ? "." : "/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::string part;
   size_t start = 0;
   while (start <= wanted.size()) {
     size_t end = wanted.find('/', start);
     if (end == std::string::npos) end = wanted.size();
-    std::string_view part(wanted.data() + start, end - start);
+    part.assign(wanted, start, end - start);
     start = end + 1;
     if (part.empty() || part == ".") continue;
-    std::string candidate = resolved + "/" + std::string(part);
-    if (part != ".." && stat(candidate.c_str(), &info) != 0) {
-      std::string match = FindEntryIgnoringCase(resolved, part);
+    int next = OpenInFolder(folder.get(), part.c_str());
+    if (part != ".." && next < 0) {
+      std::string match = FindEntryIgnoringCase(folder.get(), part);
       if (match.empty()) return wanted;
-      candidate = resolved + "/" + match;
+      part = std::move(match);
+      next = OpenInFolder(folder.get(), part.c_str());
     }
-    resolved = candidate;
+    folder.Reset(next);
+    resolved += '/';
+    resolved += part;
   }
   if (relative && resolved.rfind("./", 0) == 0) resolved.erase(0, 2);
   return resolved;

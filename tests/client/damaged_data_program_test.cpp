@@ -269,23 +269,31 @@ std::string MappedReport(pid_t pid) {
   return window;
 }
 
-// A design that quotes a text of millions of characters into its report: the report window answers
-// the first close request, or SIGTERM, sent as soon as it is mapped. Laying out the whole text took
-// longer than a test waits for a hang, and the window first mapped was replaced by another that the
-// request did not reach.
+// A design that quotes a text of millions of characters into its report, or a file that names what it
+// loads through a path of hundreds of thousands of "../": the report window answers the first close
+// request, or SIGTERM, sent as soon as it is mapped. Laying out the whole text took longer than a test
+// waits for a hang, and the window first mapped was replaced by another that the request did not reach;
+// the path's resolution held the loading, and with it every close, for as long.
 TEST(DamagedDataProgram, AReportQuotingAHugeTextEndsAtOneCloseRequestOrSigterm) {
   if (DisplayOrXdotoolMissing()) GTEST_SKIP() << "needs a display (run under Xvfb) and xdotool";
-  const std::string shipped = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/Interface/Controls.xml");
-  const auto changed = [&](const std::string& from, const std::string& to) {
-    std::string design = shipped;
-    const size_t at = design.find(from);
-    if (at != std::string::npos) design.replace(at, from.size(), to);
-    return design;
+  const auto shipped = [](const std::string& file) {
+    return ReadFileBytes(std::string(QV_SOURCE_DIR) + "/Resources/" + file);
   };
+  const auto changed_in = [&](const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = shipped(file);
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string design = "Interface/Controls.xml";
+  const auto changed = [&](const std::string& from, const std::string& to) { return changed_in(design, from, to); };
   const std::string button = "<Graphic Name=\"ButtonNormal\" File=\"Skin/Button.png\" X=\"0\"";
+  std::string up;
+  for (int i = 0; i < 400000; ++i) up += "../";
   const struct {
     const char* what;
-    std::string design;
+    std::string text;
+    std::string file = "Interface/Controls.xml";
   } texts[] = {
       {"a number of ten million digits",
        changed(button, "<Graphic Name=\"ButtonNormal\" File=\"Skin/Button.png\" X=\"" + std::string(10000000, '7') + "\"")},
@@ -293,13 +301,18 @@ TEST(DamagedDataProgram, AReportQuotingAHugeTextEndsAtOneCloseRequestOrSigterm) 
        changed(button, "<Graphic Name=\"ButtonNormal\" File=\"Skin/" + std::string(1000000, 'b') + ".png\" X=\"0\"")},
       {"an event type of a million characters",
        changed("<Event Type=\"MouseEnter\"", "<Event Type=\"" + std::string(1000000, 'E') + "\"")},
+      {"a card picture's path of 1.2 MB",
+       changed_in("Cards/Cards.xml", "Image=\"1H.png\"", "Image=\"" + up + "1H.png\""), "Cards/Cards.xml"},
+      {"a design graphic's path of 1.2 MB", changed("File=\"Skin/Button.png\"", "File=\"Skin/" + up + "Button.png\"")},
+      {"a design typeface's path of 1.2 MB", changed("File=\"Salsa28.tf\"", "File=\"" + up + "Salsa28.tf\"")},
+      {"a design sound's path of 1.2 MB", changed("File=\"Skin/Click.ogg\"", "File=\"Skin/" + up + "Click.ogg\"")},
   };
   for (const auto& text : texts) {
-    ASSERT_NE(text.design, shipped) << text.what;
+    ASSERT_NE(text.text, shipped(text.file)) << text.what;
     for (const bool by_signal : {false, true}) {
       SCOPED_TRACE(std::string(text.what) + (by_signal ? ", SIGTERM" : ", close request"));
       const ProgramSurroundings surroundings;
-      ProgramBesideData copy({}, {{"Interface/Controls.xml", text.design}});
+      ProgramBesideData copy({}, {{text.file, text.text}});
       ProgramProcess program(surroundings.Errors(), copy.program());
       ASSERT_GT(program.pid(), 0);
       const std::string report = MappedReport(program.pid());
