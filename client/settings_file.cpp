@@ -65,7 +65,8 @@ void MarkUndecodable(SettingsFile& file, std::string reason) {
 // Files joined together (or a tool that adds its mark to each file it writes into one) leave a mark at
 // the start of a line. Before a header or a key it is a mark, never text, as at the start of the file:
 // taken for text it would make the header an entry and lose its whole group, or lose the key. Blanks
-// and marks in any order before the first character are skipped alike.
+// and marks in any order before the first character are skipped alike. A mark comes in more spellings
+// than the file's own (see MarkBytesAt and MarkUnitsAt); none of them begins a name.
 template <typename Unit, typename MarkAt, typename Decode>
 void ParseLines(size_t count, Unit unit, MarkAt mark_at, Decode decode, SettingsFile& file) {
   size_t kept = 0;
@@ -103,6 +104,52 @@ void ParseLines(size_t count, Unit unit, MarkAt mark_at, Decode decode, Settings
   }
 }
 
+// The spellings of the mark in 8-bit text, by their bytes at `at` (0 for none): UTF-8's mark; U+FFFE,
+// the mark of the other byte order, in UTF-8; UTF-8's mark taken for the code page's letters and saved
+// as UTF-8 ("\u00EF\u00BB\u00BF"); and UTF-16's marks of either order, which a tool that wrote them
+// before each piece of text it joined leaves in 8-bit text too (no byte of those is ever UTF-8).
+size_t MarkBytesAt(std::string_view text, size_t at) {
+  static constexpr std::string_view kMarks[] = {
+      kUtf8Mark, "\xEF\xBF\xBE", "\xC3\xAF\xC2\xBB\xC2\xBF", "\xFF\xFE", "\xFE\xFF"};
+  for (const std::string_view mark : kMarks) {
+    if (text.substr(at, mark.size()) == mark) return mark.size();
+  }
+  return 0;
+}
+
+// The same spellings in UTF-16, by their units at `at` of `count`: U+FEFF, U+FFFE (the mark read in
+// the other byte order), and UTF-8's mark taken for the code page's letters.
+template <typename Unit>
+size_t MarkUnitsAt(Unit unit, size_t at, size_t count) {
+  if (unit(at) == u'\uFEFF' || unit(at) == u'\uFFFE') return 1;
+  if (at + 3 <= count && unit(at) == u'\u00EF' && unit(at + 1) == u'\u00BB' && unit(at + 2) == u'\u00BF') return 3;
+  return 0;
+}
+
+// Whether 8-bit text is UTF-8 apart from the marks at its lines' starts: those are skipped unread in
+// either reading, so a mark of UTF-16 among UTF-8 text does not make every letter of the file the
+// code page's. CR and LF are never part of a longer UTF-8 sequence, so a line at a time is the whole.
+bool IsUtf8ApartFromMarks(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    size_t first = start;
+    while (first < end) {
+      if (text[first] == ' ' || text[first] == '\t') {
+        ++first;
+      } else if (const size_t mark = MarkBytesAt(text, first); mark > 0) {
+        first += mark;
+      } else {
+        break;
+      }
+    }
+    if (!IsValidUtf8(text.substr(first, end - first))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 char16_t Utf16Unit(std::string_view bytes, size_t at, bool big_endian) {
   const auto first = static_cast<unsigned char>(bytes[at]);
   const auto second = static_cast<unsigned char>(bytes[at + 1]);
@@ -132,8 +179,9 @@ SettingsFile ParseUtf16(std::string_view bytes, bool big_endian) {
     return file;
   }
   const auto unit = [&](size_t i) { return Utf16Unit(bytes, 2 * i, big_endian); };
+  const size_t count = bytes.size() / 2;
   ParseLines(
-      bytes.size() / 2, unit, [&](size_t i) { return unit(i) == u'\uFEFF' ? size_t{1} : size_t{0}; },
+      count, unit, [&](size_t i) { return MarkUnitsAt(unit, i, count); },
       [&](size_t begin, size_t end) {
         std::u16string line;
         line.reserve(end - begin);
@@ -255,12 +303,12 @@ SettingsFile ParseSettings(std::string_view bytes) {
   // A Linux editor writes UTF-8 without a mark. Text in the code page with a letter above 0x7F is
   // almost never valid UTF-8, so such a file still reads as the code page.
   const std::string_view text = WithoutNulPadding(bytes, false);
-  const bool utf8 = utf8_mark || IsValidUtf8(text);
+  const bool utf8 = utf8_mark || IsUtf8ApartFromMarks(text);
   ParseLines(
       text.size(), [&](size_t i) { return char16_t(static_cast<unsigned char>(text[i])); },
-      // Also in the code page, where its bytes would read "\u00EF\u00BB\u00BF", which begins no name: a
-      // file in the code page with a UTF-8 file joined after it is read as the code page.
-      [&](size_t i) { return text.substr(i, 3) == kUtf8Mark ? size_t{3} : size_t{0}; },
+      // Also in the code page, where UTF-8's mark would read "\u00EF\u00BB\u00BF", which begins no
+      // name: a file in the code page with a UTF-8 file joined after it is read as the code page.
+      [&](size_t i) { return MarkBytesAt(text, i); },
       [&](size_t begin, size_t end) {
         const std::string_view line = text.substr(begin, end - begin);
         return utf8 ? Utf8ToUtf16(line) : Windows1252ToUtf16(line);

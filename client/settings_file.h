@@ -41,8 +41,10 @@ inline constexpr size_t kMostSettingsLines = 65536;
 // the UTF-8 mark, is known by the zero byte beside each of its line ends (a file of one line by the
 // zero bytes of its characters), and read as with its mark. A mark repeated at the start is a mark each
 // time, never text, and so is a mark at the start of a line, before its header or key, among blanks or
-// not; in a value, and in a name after its first character, U+FEFF is text. NUL bytes at the end of the
-// file are no text: they end it.
+// not, in any of its spellings: U+FEFF, U+FFFE (the other byte order's), UTF-8's mark taken for the
+// code page's letters "\u00EF\u00BB\u00BF", and in 8-bit text UTF-16's marks' bytes; such marks do not
+// count where 8-bit text is told UTF-8 from the code page. In a value, and in a name after its first
+// character, they are text. NUL bytes at the end of the file are no text: they end it.
 SettingsFile ParseSettings(std::string_view bytes);
 
 // The first entry of `key` in `group` (ASCII case ignored in both), or nullptr.

@@ -1,6 +1,7 @@
 // The main window on SDL: opening and replacing it, placing it, shortcuts, events without waiting,
 // mouse, displays, clipboard, the user's language and the local time.
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -17,6 +18,9 @@ namespace {
 struct WindowState {
   bool video_tried = false;
   bool video_started = false;
+  // What the video system put on SIGINT and SIGTERM as it started (see VideoSystemSignalHandler).
+  const void* interrupt_handler = nullptr;
+  const void* terminate_handler = nullptr;
   SDL_Window* window = nullptr;
   ShortcutTable shortcuts{};
   std::deque<WindowEvent> queued;      // placed by QueueWindowEvent
@@ -42,6 +46,15 @@ bool LosesWindowContents(uint8_t event) {
   }
 }
 
+// The procedure that takes `signal`, nullptr where the signal has the default or is ignored.
+const void* SignalHandler(int signal) {
+  struct sigaction action {};
+  if (sigaction(signal, nullptr, &action) != 0) return nullptr;
+  if (action.sa_flags & SA_SIGINFO) return reinterpret_cast<const void*>(action.sa_sigaction);
+  if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) return nullptr;
+  return reinterpret_cast<const void*>(action.sa_handler);
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -51,6 +64,11 @@ bool StartVideo() {
   // A borderless window can only be moved by the program itself where the X11 driver runs it.
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Its events start with it, and with them its own handlers of the signals that ask a program to
+  // quit, on those that have the default: they are told apart from the program's by what was there
+  // before.
+  const bool interrupt_unhandled = SignalHandler(SIGINT) == nullptr;
+  const bool terminate_unhandled = SignalHandler(SIGTERM) == nullptr;
   bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!started && !chosen) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -66,7 +84,16 @@ bool StartVideo() {
     }
   }
   s.video_started = started;
+  // A video system that did not start, or was ended again, put back what it replaced.
+  if (started && interrupt_unhandled) s.interrupt_handler = SignalHandler(SIGINT);
+  if (started && terminate_unhandled) s.terminate_handler = SignalHandler(SIGTERM);
   return started;
+}
+
+const void* VideoSystemSignalHandler(int signal) {
+  if (signal == SIGINT) return State().interrupt_handler;
+  if (signal == SIGTERM) return State().terminate_handler;
+  return nullptr;
 }
 
 SDL_Window* MainSdlWindow() { return State().window; }

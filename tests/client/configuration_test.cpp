@@ -519,6 +519,11 @@ TEST_F(ConfigurationTest, UnreadableFileIsKeptBeforeTheSettingsAreSaved) {
          WriteFileBytes(path, Utf16Bytes(u"[General]\r\nLoginName = \u0D2E\r\nServerPort = 7100\r\n", false));
        },
        "it has line ends of UTF-16 without a byte-order mark, but their byte order is unclear"},
+      {"UTF-16 mark of one byte order over text of the other",
+       [](const std::string& path) {
+         WriteFileBytes(path, "\xFF\xFE\xFE\xFF" + Utf16Bytes(u"[General]\r\nLoginName = anna\r\nServerPort = 7100\r\n", true));
+       },
+       "it begins with UTF-16's byte-order mark, but what follows is not UTF-16"},
       {"UTF-8 mark before UTF-16 with half a surrogate pair",
        [](const std::string& path) {
          WriteFileBytes(path, "\xEF\xBB\xBF" + Utf16Bytes(u"[General]\nLoginName = anna\nServerPort = 7100\n\xDC00", true));
@@ -830,15 +835,18 @@ TEST_F(ConfigurationTest, Utf16FileKeepsItsSettings) {
 }
 
 // A tool that adds its mark to a file that has one makes the mark stand twice, and files joined
-// together put a mark at the start of a line, after a blank line or before a later group: every group
-// is read all the same, nothing is said or kept, and the save writes back what the file held.
+// together put a mark at the start of a line, after a blank line or before a later group; the mark may
+// be the other byte order's, or UTF-8's taken for the code page's letters, or UTF-16's among UTF-8
+// text: every group is read all the same, with its letters as they were, nothing is said or kept, and
+// the save writes back what the file held.
 TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
   const std::string utf8 =
-      "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\nGameTips = 0\r\n"
+      "[General]\r\nLoginName = Zo\xC3\xAB Qa\r\nServerPort = 7777\r\nLanguage = German\r\nGameTips = 0\r\n"
       "CoinsFactorState = 7\r\n[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
   const std::u16string utf16 = Utf8ToUtf16(utf8);
   const std::string mark = "\xEF\xBB\xBF";
-  const std::string general = "[General]\r\nLoginName = Zoe Qa\r\nServerPort = 7777\r\nLanguage = German\r\n";
+  const std::string general =
+      "[General]\r\nLoginName = Zo\xC3\xAB Qa\r\nServerPort = 7777\r\nLanguage = German\r\n";
   const std::string window = "[Window]\r\nWidth = 1280\r\nHeight = 720\r\n";
   const std::string mark_after_blank_line = mark + "\r\n" + mark + general + window;
   const struct {
@@ -856,6 +864,15 @@ TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
       {"utf-16 big-endian, mark after a blank line", Utf16Bytes(Utf8ToUtf16(mark_after_blank_line), true),
        1, 1},
       {"two files joined, each with its mark", mark + general + mark + window, 1, 1},
+      {"utf-16 little-endian, both orders' marks", "\xFF\xFE\xFE\xFF" + Utf16Bytes(utf16, false), 0, 7},
+      {"utf-16 big-endian, both orders' marks", "\xFE\xFF\xFF\xFE" + Utf16Bytes(utf16, true), 0, 7},
+      {"utf-16 little-endian, the other order's mark before a later group",
+       Utf16FileBytes(Utf8ToUtf16(general) + u"\uFFFE" + Utf8ToUtf16(window), false), 1, 1},
+      {"utf-16 big-endian, the other order's mark before a later group",
+       Utf16FileBytes(Utf8ToUtf16(general) + u"\uFFFE" + Utf8ToUtf16(window), true), 1, 1},
+      {"utf-8, the mark as the code page's letters", "\xC3\xAF\xC2\xBB\xC2\xBF" + utf8, 0, 7},
+      {"utf-8, a utf-16 mark before a later group", general + "\xFF\xFE" + window, 1, 1},
+      {"utf-8 with its mark, a utf-16 mark before a later group", mark + general + "\xFE\xFF" + window, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -866,7 +883,7 @@ TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
     LoadConfigurationFrom(kFullHd, "en");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(Session().ConfigurationUnreadable);
-    EXPECT_EQ(Session().LoginName, u"Zoe Qa");
+    EXPECT_EQ(Session().LoginName, u"Zo\u00EB Qa");
     EXPECT_EQ(Session().ServerPort, 7777);
     EXPECT_EQ(Session().Language, u"German");
     EXPECT_EQ(Session().Width, 1280);
@@ -875,7 +892,7 @@ TEST_F(ConfigurationTest, FileWithItsMarkTwiceKeepsItsFirstGroup) {
     EXPECT_EQ(Session().CoinsFactorState, c.coins_factor_state);
     ASSERT_TRUE(SaveConfiguration());
     const std::string saved = ReadFileBytes(FilePath());
-    EXPECT_NE(saved.find("LoginName = Zoe Qa\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LoginName = Zo\xC3\xAB Qa\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ServerPort = 7777\r\nGameTips = " + std::to_string(c.game_tips) +
                          "\r\nLanguage = German\r\nCoinsFactorState = " + std::to_string(c.coins_factor_state) + "\r\n"),
               std::string::npos)

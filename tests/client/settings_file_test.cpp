@@ -118,6 +118,38 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"1280"},
       {"code page, letters after a utf-8 mark at a line start",
        "[General]\r\n" + kUtf8Mark + "LoginName=J\xFCrgen\r\n", u"General", u"LoginName", u"J\u00FCrgen"},
+      // A tool that puts its own mark before a file's mark of the other byte order: read in the first
+      // one's order the second is U+FFFE, and a mark all the same.
+      {"utf-16 little-endian, both orders' marks",
+       "\xFF\xFE\xFE\xFF" + Utf16Bytes(u"[General]\r\nLoginName = Zo\u00EB Qa\r\n", false), u"General", u"LoginName",
+       u"Zo\u00EB Qa"},
+      {"utf-16 big-endian, both orders' marks",
+       "\xFE\xFF\xFF\xFE" + Utf16Bytes(u"[General]\nLoginName = Zo\u00EB Qa\n", true), u"General", u"LoginName",
+       u"Zo\u00EB Qa"},
+      // UTF-8's mark taken for the code page's letters and saved as UTF-8 ("\u00EF\u00BB\u00BF").
+      {"utf-8, the mark as the code page's letters", "\xC3\xAF\xC2\xBB\xC2\xBF[General]\r\nLoginName = Zo\xC3\xAB Qa\r\n",
+       u"General", u"LoginName", u"Zo\u00EB Qa"},
+      {"utf-8 mark, then the mark as the code page's letters",
+       kUtf8Mark + "\xC3\xAF\xC2\xBB\xC2\xBF[General]\r\nLoginName = Zo\xC3\xAB Qa\r\n", u"General", u"LoginName",
+       u"Zo\u00EB Qa"},
+      // UTF-16's mark between pieces of 8-bit text is a mark: the group after it is read, and it does
+      // not make the letters of UTF-8 text the code page's.
+      {"utf-8, utf-16 mark before a later group: the letters before it",
+       "[General]\r\nLoginName = Zo\xC3\xAB Qa\r\n\xFF\xFE[Window]\r\nWidth = 1280\r\n", u"General", u"LoginName",
+       u"Zo\u00EB Qa"},
+      {"utf-8, utf-16 mark before a later group: the group",
+       "[General]\r\nLoginName = Zo\xC3\xAB Qa\r\n\xFF\xFE[Window]\r\nWidth = 1280\r\n", u"Window", u"Width", u"1280"},
+      {"utf-8, utf-16 big-endian mark before a later group: the letters before it",
+       "[General]\nLoginName = Zo\xC3\xAB Qa\n\xFE\xFF[Window]\nWidth = 1280\n", u"General", u"LoginName",
+       u"Zo\u00EB Qa"},
+      {"utf-8 mark, utf-16 mark before a later group",
+       kUtf8Mark + "[General]\r\nLoginName = Zo\xC3\xAB Qa\r\n\xFF\xFE[Window]\r\nWidth = 1280\r\n", u"Window", u"Width",
+       u"1280"},
+      {"code page, utf-16 mark before a later group: the letters before it",
+       "[General]\r\nLoginName = J\xFCrgen\r\n\xFF\xFE[Window]\r\nWidth = 1280\r\n", u"General", u"LoginName",
+       u"J\u00FCrgen"},
+      {"code page, utf-16 mark before a later group: the group",
+       "[General]\r\nLoginName = J\xFCrgen\r\n\xFE\xFF[Window]\r\nWidth = 1280\r\n", u"Window", u"Width", u"1280"},
       {"empty file", "", u"General", u"LoginName", nullptr},
       // What a crash can leave when the file's length reached the disk before its bytes: NUL bytes at
       // its end, which end its text, in any encoding and by any count.
@@ -162,6 +194,22 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"General", u"LoginName", u"Zoe Qa"},
       {"marks and blanks before a key", u"[General]\r\n\uFEFF\t \uFEFF  LoginName = Zoe Qa\r\n", u"General",
        u"LoginName", u"Zoe Qa"},
+      // The mark's other spellings: U+FFFE (the other byte order's mark) and UTF-8's mark taken for the
+      // code page's letters, alone and among blanks and the file's own.
+      {"other order's mark before a later group",
+       u"[General]\r\nLoginName = Zoe Qa\r\n\uFFFE[Window]\r\nWidth = 1280\r\n", u"Window", u"Width", u"1280"},
+      {"other order's mark before a key", u"[General]\r\nServerPort = 7777\r\n\uFFFELoginName = Zoe Qa\r\n",
+       u"General", u"LoginName", u"Zoe Qa"},
+      {"mark as the code page's letters before the first group",
+       u"\u00EF\u00BB\u00BF[General]\r\nLoginName = Zoe Qa\r\n", u"General", u"LoginName", u"Zoe Qa"},
+      {"mark as the code page's letters before a later group",
+       u"[General]\nLoginName = Zoe Qa\n\u00EF\u00BB\u00BF[Window]\nWidth = 1280\n", u"Window", u"Width", u"1280"},
+      {"every spelling among blanks before a group",
+       u"[Sound]\r\nA=1\r\n\uFFFE \u00EF\u00BB\u00BF\t\uFEFF\uFFFE[General]\r\nLoginName = Zoe Qa", u"General",
+       u"LoginName", u"Zoe Qa"},
+      // Only the whole spelling is a mark: the code page's letters of a part of it begin a name.
+      {"part of the mark as the code page's letters begins a key",
+       u"[General]\r\n\u00EF\u00BBLoginName = x\r\nLoginName = Zoe Qa\r\n", u"General", u"LoginName", u"Zoe Qa"},
       // Elsewhere U+FEFF is text: inside a value, and in a name after its first character.
       {"U+FEFF inside a value", u"\uFEFF[General]\r\n\uFEFFLoginName = Zoe\uFEFF Qa\uFEFF\r\n", u"General",
        u"LoginName", u"Zoe\uFEFF Qa\uFEFF"},
@@ -173,6 +221,11 @@ TEST(SettingsFile, FindsValuesByTheReadingRules) {
        u"General", u"LoginName", u"Zoe Qa"},
       {"U+FEFF at the end of a key is text of the key", u"[General]\r\nLoginName\uFEFF = x\r\n", u"General",
        u"LoginName", nullptr},
+      {"the other spellings inside a value are text",
+       u"[General]\r\nLoginName = \uFFFEZoe\u00EF\u00BB\u00BF Qa\uFFFE\r\n", u"General", u"LoginName",
+       u"\uFFFEZoe\u00EF\u00BB\u00BF Qa\uFFFE"},
+      {"the code page's letters of the mark as a whole value", u"[General]\r\nLoginName = \u00EF\u00BB\u00BF\r\n",
+       u"General", u"LoginName", u"\u00EF\u00BB\u00BF"},
   };
   std::vector<TextCase> all(std::begin(cases), std::end(cases));
   for (const auto& row : line_marks) {
@@ -234,6 +287,11 @@ TEST(SettingsFile, TextThatCannotBeDecodedGivesNothing) {
       {"utf-16 big-endian mark over utf-8", "\xFE\xFF" + utf8_text, kMarkOverOther},
       {"utf-16 mark over utf-8 of an odd length", "\xFF\xFE" + utf8_text + "x", kMarkOverOther},
       {"utf-16 mark over utf-8 after the utf-8 mark", kUtf8Mark + "\xFF\xFE" + utf8_text, kMarkOverOther},
+      // A mark of the one byte order before text of the other, also after a mark of that other order:
+      // which order the text is in is not guessed at.
+      {"utf-16 big-endian mark over little-endian text", "\xFE\xFF" + unmarked, kMarkOverOther},
+      {"both orders' marks over text of the second's order",
+       "\xFF\xFE\xFE\xFF" + Utf16Bytes(u"[General]\r\nLoginName = anna\r\n", true), kMarkOverOther},
       // Without a mark: what cannot be told apart from UTF-16, or is UTF-16 that is not whole.
       {"utf-16 without mark cut in a unit", unmarked + "a", kHalfACharacter},
       {"utf-16 without mark ending in half a pair", Utf16Bytes(u"[General]\nLoginName = anna\n\xD83C", true), kHalfAPair},

@@ -134,15 +134,6 @@ std::string SignalName(int number) {
   return name ? std::string("SIG") + name : "signal " + std::to_string(number);
 }
 
-// Whether `handler` lies in the video system's library, which installs its handler of the end
-// signals (SIGINT, SIGTERM) where they had none when it first starts, to be asked to quit.
-bool VideoSystemHandler(const void* handler) {
-  Dl_info place{};
-  if (dladdr(handler, &place) == 0 || place.dli_fname == nullptr) return false;
-  const char* file = std::strrchr(place.dli_fname, '/');
-  return std::strncmp(file ? file + 1 : place.dli_fname, "libSDL2", 7) == 0;
-}
-
 // What a handler is, for a report: its function's name where the program's symbols tell it, else its
 // library's, with its address.
 std::string HandlerText(const void* handler) {
@@ -155,32 +146,35 @@ std::string HandlerText(const void* handler) {
   return text;
 }
 
-// The video system keeps its handlers until the process ends, as it keeps its X connections: from the
-// first look that finds one on a signal, that handler stands for the default it replaced there.
-std::set<std::string>& VideoHandlers() {
-  static std::set<std::string> handlers;
-  return handlers;
+// Told by the probes of a layer above that puts handlers on signals for the rest of the process.
+KeptSignalHandler& Kept() {
+  static KeptSignalHandler kept = nullptr;
+  return kept;
 }
 
-// Every signal whose disposition is not the default: ignored, or the handler that takes it. A signal
-// left ignored (or blocked, below) stays so in every program that later tests start, and SIGCHLD
-// ignored makes the system reap the children before the test that started them can wait for them.
+// Every signal whose disposition is not the one it has for the rest of the process: ignored, the
+// default where a layer keeps a handler on it, or a handler other than a kept one. A signal left
+// ignored (or blocked, below) stays so in every program that later tests start, SIGCHLD ignored makes
+// the system reap the children before the test that started them can wait for them, and a kept
+// handler replaced takes away what it does (the video system's turns SIGTERM into the window's close).
 std::string SignalDispositions() {
   std::string text;
   for (int number = 1; number < NSIG; ++number) {
     struct sigaction action {};
     if (sigaction(number, nullptr, &action) != 0) continue;  // reserved by the threads library
+    const void* kept = Kept() ? Kept()(number) : nullptr;
     const bool plain = !(action.sa_flags & SA_SIGINFO);
-    if (plain && action.sa_handler == SIG_DFL) continue;
+    if (plain && action.sa_handler == SIG_DFL) {
+      if (kept) text += SignalName(number) + " default, not " + HandlerText(kept) + "; ";
+      continue;
+    }
     if (plain && action.sa_handler == SIG_IGN) {
       text += SignalName(number) + " ignored; ";
       continue;
     }
     const void* handler = plain ? reinterpret_cast<const void*>(action.sa_handler)
                                 : reinterpret_cast<const void*>(action.sa_sigaction);
-    const std::string item = SignalName(number) + " " + HandlerText(handler);
-    if (VideoSystemHandler(handler)) VideoHandlers().insert(item);
-    if (VideoHandlers().count(item) == 0) text += item + "; ";
+    if (handler != kept) text += SignalName(number) + " " + HandlerText(handler) + "; ";
   }
   return text;
 }
@@ -198,6 +192,8 @@ std::string BlockedSignals() {
 }
 
 }  // namespace
+
+void KeepSignalHandlers(KeptSignalHandler kept) { Kept() = kept; }
 
 void AddPlatformCoreStateProbes() {
   AddStateProbe("connections", [] { return std::to_string(TcpConnectionCount()); });

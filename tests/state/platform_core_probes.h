@@ -4,3 +4,10 @@
 #pragma once
 
 void AddPlatformCoreStateProbes();
+
+// The handler a layer above keeps on `signal` for the rest of the process once it has put it there,
+// nullptr for none: the video system's on the signals that ask a program to quit, from its start.
+// Where there is one, it is the signal's disposition a test leaves as it found it, as the default is
+// elsewhere, and the default in its place is a change. Told by that layer's probes.
+using KeptSignalHandler = const void* (*)(int signal);
+void KeepSignalHandlers(KeptSignalHandler kept);

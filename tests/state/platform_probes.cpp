@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/fatal_report.h"
+#include "platform/sdl_window.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -11,6 +12,7 @@
 
 void AddPlatformStateProbes() {
   AddPlatformCoreStateProbes();
+  KeepSignalHandlers(VideoSystemSignalHandler);
   AddStateProbe("the surface", [] { return AddressText(&CurrentSurface()); });
   AddStateProbe("the sound service", [] { return AddressText(&CurrentSoundService()); });
   AddStateProbe("the report window", [] { return AddressText(&CurrentFatalReportWindow()); });
