@@ -1,8 +1,8 @@
 // The settings window's reactions: the previews its controls give at once (language, window size label,
 // sound switch, volume samples, music volume), its close box, and applying (every choice the window
 // shows stored and saved, display or sounds rebuilt; a failed save is said in the progress window as
-// soon as nothing waits there). A
-// language preview builds every window again and keeps the other choices the player made in this one.
+// soon as nothing waits there). A language preview builds every window again and keeps the other
+// choices the player made in this one.
 // Opening the window, and everything that ends its visit without Apply, is settings_visit.cpp.
 #include <vector>
 
