@@ -6,7 +6,8 @@
 // holds a preview: only Apply keeps it; any other way leaves the configured language on screen and the
 // configured music playing, as the close box does. And the screen under the open window changed by the
 // server, a login or a log-out: the window offers a new language or size only where building every
-// window again loses nothing, what it plays on trial goes on, and nothing else hides it unnoticed.
+// window again loses nothing, what it plays on trial goes on, and nothing else hides it unnoticed. And
+// Apply that cannot save while a request waits in the progress window, which keeps the window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -619,6 +620,19 @@ const ScreenChange kScreenChanges[] = {
      kProgressWindow, true, false, LoginState::kOnItsWay},
     {"ConnectionLost", Under::kLobby, [](ServerUnderSettings& t) { t.server.Close(); }, kProgressWindow, false,
      false, LoginState::kNoConnection},
+    // The loss takes the progress window from the request; until it is read, nothing is offered.
+    {"ConnectionLostDuringTheLogin", Under::kLogin,
+     [](ServerUnderSettings& t) {
+       t.server.Close();
+       ASSERT_TRUE(t.Until([] { return !Connected(); }));
+     },
+     kProgressWindow, true, false, LoginState::kNoConnection},
+    {"ConnectionLostDuringTheRegistration", Under::kRegistration,
+     [](ServerUnderSettings& t) {
+       t.server.Close();
+       ASSERT_TRUE(t.Until([] { return !Connected(); }));
+     },
+     kProgressWindow, true, false, LoginState::kNoConnection},
     {"ConnectionLostDuringTheLoginAndRead", Under::kLogin,
      [](ServerUnderSettings& t) {
        t.server.Close();
