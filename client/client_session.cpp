@@ -1,6 +1,7 @@
 // The one ClientSession of the run and the offered window sizes.
 #include "client/client_session.h"
 
+#include "client/progress_window.h"
 #include "client/settings_visit.h"
 
 namespace {
@@ -15,4 +16,5 @@ void ResetClientState() {
   session = ClientSession{};
   window_sizes.clear();
   ResetSettingsVisit();
+  ResetWaitingNotice();
 }

@@ -102,5 +102,12 @@ ControlEventHandler* ControlEventHandlers() { return control_handlers.data(); }
 
 void HandleControlEvent(int64_t control, const std::u16string& event_name) {
   if (control < 0 || control >= kControlCount) return;
-  if (ControlEventHandler handler = control_handlers[static_cast<size_t>(control)]) handler(control, event_name);
+  ControlEventHandler handler = control_handlers[static_cast<size_t>(control)];
+  if (handler == nullptr) return;
+  // The settings window's visit is met before and after every reaction, so that no reaction has to end
+  // it: a language on trial goes before another screen is shown, and whatever hid the window ends
+  // what was tried in it before the next event.
+  SettingsBeforeReaction(control);
+  handler(control, event_name);
+  FollowScreenUnderSettings();
 }

@@ -52,5 +52,6 @@ ClientStepTable DefaultClientSteps();
 using ControlEventHandler = void (*)(int64_t control, const std::u16string& event_name);
 // One handler per control number 0..170 (unset: the event is ignored).
 ControlEventHandler* ControlEventHandlers();
-// Calls the handler of `control`; a number outside 0..170 or without a handler does nothing.
+// Calls the handler of `control`, with the settings window's visit met before and after it
+// (settings_visit.h); a number outside 0..170 or without a handler does nothing.
 void HandleControlEvent(int64_t control, const std::u16string& event_name);

@@ -323,6 +323,9 @@ void HandleJoinRequestWithdrawn(const MessageReader&) {
 }
 
 void HandleJoinDenied(const MessageReader&) {
+  // Only a join request that still waits is denied: an unasked denial must not take the window from a
+  // login or registration waiting there, whose reply it would then no longer take.
+  if (!ProgressAwaits(kProgressJoinRequest)) return;
   SetText(kProgressText, u"Text", Tr(u"joining was denied"));
   SetText(kProgressButton, u"Text", Tr(u"ok"));
   SetControlValue(kProgressWindow, kProgressNothing);

@@ -13,23 +13,15 @@
 void OnTutorialButton(int64_t, const std::u16string&) {
   // The tutorial is offline: a login on its way would otherwise finish behind it.
   AbandonLoginOrRegistration();
-  // The tutorial hides the settings window; it is to run in the configured language and music.
-  EndSettingsPreview();
   if (CurrentOfflineGame().start_tutorial) CurrentOfflineGame().start_tutorial();
 }
 
 void OnOnlineMatchButton(int64_t, const std::u16string&) {
-  // The settings window goes with its preview undone before the online window is shown: undoing a
-  // language builds every window again, all hidden.
-  EndSettingsPreview();
+  Hide(kSettingsWindow);
   Show(kOnlineWindow);
 }
 
-void OnSettingsButton(int64_t, const std::u16string&) {
-  // Opened again, the window shows the saved values, so what is heard and read must be them too.
-  EndSettingsPreview();
-  OpenSettingsWindow();
-}
+void OnSettingsButton(int64_t, const std::u16string&) { OpenSettingsWindow(); }
 
 void OnQuitButton(int64_t, const std::u16string&) { Quit(); }
 
@@ -44,9 +36,6 @@ void OnLeaveMatchIcon(int64_t, const std::u16string&) {
 }
 
 void OnTutorialLeave(int64_t, const std::u16string&) {
-  // Leaving builds every window again, which hides the settings window (opened by the icon) but does
-  // not stop music that a preview switched on.
-  EndSettingsPreview();
   if (CurrentOfflineGame().leave_tutorial) CurrentOfflineGame().leave_tutorial();
 }
 

@@ -1,7 +1,8 @@
 // The settings window's reactions: the previews its controls give at once (language, window size label,
 // sound switch, volume samples, music volume), its close box, and applying (every choice the window
-// shows stored and saved, display or sounds rebuilt; a failed save is said in the progress window). A
-// language preview builds every window again and keeps the other choices the player made in this one.
+// shows stored and saved, display or sounds rebuilt; a failed save is said in the progress window as
+// soon as nothing waits there). A language preview builds every window again and keeps the other
+// choices the player made in this one.
 // Opening the window, and everything that ends its visit without Apply, is settings_visit.cpp.
 #include <vector>
 
@@ -77,12 +78,7 @@ void ShowChoices(const ShownChoices& shown) {
   SetNumber(kVoiceSlider, u"State", shown.voice);
   SetNumber(kMusicSlider, u"State", shown.music);
   SetNumber(kGameTipsSwitch, u"State", shown.tips);
-  if (!Session().SoundAvailable) return;
-  if (shown.sound == 0) {
-    StopEverySound();
-  } else {
-    SetMusicVolume(SliderVolume(kMusicSlider));
-  }
+  HearWhatTheWindowPlays();
 }
 
 // A new window size: every picture and typeface goes, the window and the surface open again at the
@@ -119,7 +115,7 @@ void OnApply(int64_t, const std::u16string&) {
   // is not offered, so a size on it is one tried before the screen changed.
   const int64_t index = ReadNumber(kWindowSizeSlider, u"State");
   if (index != GetControlValue(kWindowSizeSlider) && RebuildLosesNothing()) {
-    ApplyNewWindowSize(index);
+    BuildEveryWindowAgain([index] { ApplyNewWindowSize(index); });
     // Every control that queued an event in this pass is gone.
     ClearEventQueue();
   } else if (session.SoundAvailable && session.SoundEnabled && !CurrentSoundService().SoundExists(kMusicGame)) {
@@ -129,15 +125,19 @@ void OnApply(int64_t, const std::u16string&) {
 
   EndSettingsVisitApplied();
   const SaveResult saved = SaveConfiguration();
-  if (!saved) {
-    // The window waits for nothing, so its button only closes it; the details go to standard error.
-    const char16_t* why = saved.failure == SaveFailure::kKeptUnreadable      ? u"settings file unreadable"
-                          : saved.failure == SaveFailure::kFolderNotWritable ? u"settings folder not writable"
-                                                                              : u"settings not saved";
-    ShowProgress(kProgressNothing, Tr(u"settings"), Tr(why));
-    SetText(kProgressButton, u"Text", Tr(u"ok"));
-    ReportUnsavedConfiguration(saved);
+  if (saved) {
+    // A failure told of an earlier Apply that still waits is no longer true.
+    DropWaitingNotice();
+    return;
   }
+  // The notice waits for nothing, so its button only closes it; the details go to standard error. It
+  // never takes the progress window from a request that waits there (a login, a registration, its
+  // validation, a match being opened): it is shown once that is over, and the request keeps its Cancel.
+  const char16_t* why = saved.failure == SaveFailure::kKeptUnreadable      ? u"settings file unreadable"
+                        : saved.failure == SaveFailure::kFolderNotWritable ? u"settings folder not writable"
+                                                                            : u"settings not saved";
+  ShowNoticeWhenFree(u"settings", why);
+  ReportUnsavedConfiguration(saved);
 }
 
 void OnLanguageChosen(int64_t, const std::u16string&) {
@@ -155,7 +155,7 @@ void OnLanguageChosen(int64_t, const std::u16string&) {
   const ShownChoices shown = ReadShownChoices();
   // A file that cannot be read (a listed one that broke) gives English rather than bare keys.
   LoadLanguageOrEnglish(file);
-  RebuildInterfaceNow();
+  BuildEveryWindowAgain(RebuildInterfaceNow);
   Show(kSettingsWindow);
   SetNumber(kLanguageSelect, u"State", item);
   SettingsLanguagePreviewed(item);

@@ -1,12 +1,19 @@
 // The settings window's visit (see settings_visit.h): opening, following the screen, ending.
+//
+// Sections: what lies under the window; what the window offers and plays; the online window through a
+// build; shared with the reactions; ending a visit; the visit.
 #include "client/settings_visit.h"
 
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "client/client_session.h"
 #include "client/control_reactions.h"
 #include "client/interface_access.h"
 #include "client/login_tasks.h"
+#include "client/progress_window.h"
+#include "client/reactions.h"
 #include "client/resources.h"
 #include "client/sounds.h"
 #include "client/window_sizes.h"
@@ -22,7 +29,7 @@
 
 namespace {
 
-// What lies under the window, as far as it decides what the window offers or what music plays.
+// ---- What lies under the window, as far as it decides what the window offers or what music plays.
 struct Screen {
   bool main_menu = false;
   bool lobby = false;
@@ -61,6 +68,12 @@ struct Visit {
 
 Visit visit;
 
+// The window went while a language was on trial and the screen held more than the main menu: that
+// language stays loaded and on screen until building every window again loses nothing. The server is
+// not held meanwhile: what it shows comes in the language on screen, and only makes the wait longer.
+bool language_to_undo = false;
+
+// ---- What the window offers and plays.
 int64_t Percent(float volume) { return FloatToInteger(100.0 * static_cast<double>(volume)); }
 
 // What the player tried in the window differs from what is configured: the sound switch or the music.
@@ -71,13 +84,14 @@ bool SoundOnTrial() {
          (sound != 0 && ReadNumber(kMusicSlider, u"State") != Percent(session.MusicVolume));
 }
 
-// The new screen chose its music by the configuration: what the window plays on trial is heard again.
-void HearSoundOnTrial() {
-  if (!Session().SoundAvailable || !SoundOnTrial()) return;
-  if (ReadNumber(kSoundSwitch, u"State") == 0) {
-    StopEverySound();
+// What is configured is heard again: the music at its volume, or nothing when sound is off.
+void HearWhatIsConfigured() {
+  const ClientSession& session = Session();
+  if (!session.SoundAvailable) return;
+  if (session.SoundEnabled) {
+    SetMusicVolume(session.MusicVolume);
   } else {
-    SetMusicVolume(SliderVolume(kMusicSlider));
+    StopEverySound();
   }
 }
 
@@ -102,27 +116,37 @@ void OfferWhatTheScreenAllows() {
   if (!free) PutSizeBack();
 }
 
-// Ends the visit without keeping anything: the window goes, the music and the sound are the
-// configured ones again, and a language on trial is undone by building every window in the configured
-// one (which ends this pass's events: their controls are gone).
-void UndoVisit() {
-  const ClientSession& session = Session();
-  const bool rebuild = visit.language_on_trial;
-  visit = Visit{};
-  Hide(kSettingsWindow);
-  if (session.SoundAvailable) {
-    if (session.SoundEnabled) {
-      SetMusicVolume(session.MusicVolume);
-    } else {
-      StopEverySound();
-    }
-  }
-  if (!rebuild) return;
-  LoadLanguageOrEnglish(session.Language + u".xml");
-  // Every way to another screen ends the visit before it shows anything, and the server waits while a
-  // language is on trial, so this holds; should a new way forget it, the windows keep the language
-  // they were built in rather than lose what they show.
-  if (RebuildLosesNothing()) RebuildInterfaceNow();
+// ---- The online window through a build: after a log-out it shows beside the settings window, and
+// what the player typed into it is theirs whatever language the window speaks.
+struct OnlineWindow {
+  bool shown = false;
+  int64_t page = 0;
+  std::u16string typed[5];
+};
+
+constexpr int64_t kOnlineInputs[5] = {kLoginName, kLoginPassword, kRegisterName, kRegisterPassword, kRegisterMail};
+
+OnlineWindow ReadOnlineWindow() {
+  OnlineWindow w;
+  w.shown = !IsHidden(kOnlineWindow);
+  w.page = ReadNumber(kOnlinePages, u"State");
+  for (size_t k = 0; k < std::size(kOnlineInputs); ++k) w.typed[k] = GetControlVariable(kOnlineInputs[k], u"Text");
+  return w;
+}
+
+void PutOnlineWindowBack(const OnlineWindow& w) {
+  for (size_t k = 0; k < std::size(kOnlineInputs); ++k) SetText(kOnlineInputs[k], u"Text", w.typed[k]);
+  // The page's own reaction gives the window and the panel the page's height.
+  SetNumber(kOnlinePages, u"State", w.page);
+  OnOnlinePage(kOnlinePages, u"");
+  if (w.shown) Show(kOnlineWindow);
+}
+
+// The configured language back on screen, every window built in it.
+void UndoLanguage() {
+  language_to_undo = false;
+  LoadLanguageOrEnglish(Session().Language + u".xml");
+  BuildEveryWindowAgain(RebuildInterfaceNow);
 }
 
 }  // namespace
@@ -137,11 +161,6 @@ const LanguageEntry* LanguageOfItem(int64_t item) {
   return &languages[static_cast<size_t>(entry)];
 }
 
-std::u16string LanguageStem(std::u16string_view file) {
-  const size_t dot = file.rfind(u'.');
-  return std::u16string(dot == std::u16string_view::npos ? file : file.substr(0, dot));
-}
-
 float SliderVolume(int64_t slider) { return static_cast<float>(ReadNumber(slider, u"State")) / 100.0f; }
 
 std::u16string WindowSizeText(int64_t index) {
@@ -154,6 +173,50 @@ void StopEverySound() {
   for (int64_t number = kSoundPull; number <= kMusicResult; ++number) sound.StopSound(number);
 }
 
+void HearWhatTheWindowPlays() {
+  if (!Session().SoundAvailable) return;
+  if (ReadNumber(kSoundSwitch, u"State") == 0) {
+    StopEverySound();
+  } else {
+    SetMusicVolume(SliderVolume(kMusicSlider));
+  }
+}
+
+void BuildEveryWindowAgain(const std::function<void()>& build) {
+  const OnlineWindow online = ReadOnlineWindow();
+  build();
+  PutOnlineWindowBack(online);
+}
+
+// ---- Ending a visit ---------------------------------------------------------------------------------
+
+void LeaveSettingsWindow() {
+  const bool undo_language = visit.language_on_trial;
+  visit = Visit{};
+  Hide(kSettingsWindow);
+  HearWhatIsConfigured();
+  if (!undo_language) return;
+  // Building every window again ends this pass's events: their controls are gone.
+  if (RebuildLosesNothing()) {
+    UndoLanguage();
+  } else {
+    language_to_undo = true;
+  }
+}
+
+void EndSettingsVisitApplied() {
+  visit = Visit{};
+  Hide(kSettingsWindow);
+}
+
+void SettingsBeforeReaction(int64_t control) {
+  if (!visit.open || !visit.language_on_trial || control == kMinimizeIcon) return;
+  const Control* window = GetControl(kSettingsWindow);
+  const Control* fired = GetControl(control);
+  if (window != nullptr && fired != nullptr && ControlWithin(*fired, *window)) return;
+  LeaveSettingsWindow();
+}
+
 // ---- The visit --------------------------------------------------------------------------------------
 
 bool RebuildLosesNothing() {
@@ -163,6 +226,7 @@ bool RebuildLosesNothing() {
 }
 
 void OpenSettingsWindow() {
+  LeaveSettingsWindow();
   const ClientSession& session = Session();
   // The online window lies under the settings window.
   Hide(kOnlineWindow);
@@ -187,17 +251,6 @@ void OpenSettingsWindow() {
   OfferWhatTheScreenAllows();
 }
 
-void LeaveSettingsWindow() { UndoVisit(); }
-
-void EndSettingsPreview() {
-  if (visit.open || !IsHidden(kSettingsWindow)) UndoVisit();
-}
-
-void EndSettingsVisitApplied() {
-  visit = Visit{};
-  Hide(kSettingsWindow);
-}
-
 void SettingsLanguagePreviewed(int64_t item) {
   const LanguageEntry* chosen = LanguageOfItem(item);
   visit.open = true;
@@ -209,21 +262,29 @@ void SettingsLanguagePreviewed(int64_t item) {
 int64_t SettingsShownLanguageItem() { return visit.language_item; }
 
 void FollowScreenUnderSettings() {
+  if (language_to_undo && RebuildLosesNothing()) UndoLanguage();
+  ShowWaitingNotice();
   if (!visit.open) return;
   // Hidden without ending the visit: by the tutorial's start, or by a build of every window.
   if (IsHidden(kSettingsWindow)) {
-    UndoVisit();
+    LeaveSettingsWindow();
     return;
   }
   OfferWhatTheScreenAllows();
   const Screen now = LookAtScreen();
   if (now == visit.screen) return;
   visit.screen = now;
-  HearSoundOnTrial();
+  // The new screen chose its music by the configuration.
+  if (SoundOnTrial()) HearWhatTheWindowPlays();
 }
 
 bool SettingsVisitOpen() { return visit.open; }
 
 bool SettingsHoldTheServer() { return visit.open && visit.language_on_trial; }
 
-void ResetSettingsVisit() { visit = Visit{}; }
+bool SettingsLanguageStillToUndo() { return language_to_undo; }
+
+void ResetSettingsVisit() {
+  visit = Visit{};
+  language_to_undo = false;
+}

@@ -31,11 +31,6 @@ bool HasXmlExtension(std::string_view name) {
   return name.size() >= 4 && EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".xml");
 }
 
-std::u16string WithoutExtension(const std::u16string& file) {
-  size_t dot = file.rfind(u'.');
-  return dot == std::u16string::npos ? file : file.substr(0, dot);
-}
-
 std::u16string TrimBlanks(std::u16string_view text) {
   size_t start = text.find_first_not_of(u' ');
   if (start == std::u16string_view::npos) return {};
@@ -139,6 +134,11 @@ bool IsBaseLanguageFile(std::u16string_view file_name) {
   return EqualIgnoringAsciiCase(file_name, kBaseLanguageFile);
 }
 
+std::u16string LanguageStem(std::u16string_view file) {
+  const size_t dot = file.rfind(u'.');
+  return std::u16string(dot == std::u16string_view::npos ? file : file.substr(0, dot));
+}
+
 bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured_language,
                    std::vector<LanguageEntry>& languages) {
   if (!file_name.empty()) return LoadLanguageFile(file_name);
@@ -151,7 +151,7 @@ bool LoadLanguages(std::u16string_view file_name, std::u16string_view configured
       XmlDocument doc;
       entry.readable = LoadXmlFile(doc, JoinPath(LanguageFolder(), name)) != 0;
       entry.display_name = XmlAttributeOf(XmlRoot(doc), u"Name").value;
-      if (entry.display_name.empty()) entry.display_name = WithoutExtension(entry.file);
+      if (entry.display_name.empty()) entry.display_name = LanguageStem(entry.file);
       languages.push_back(std::move(entry));
     }
   }

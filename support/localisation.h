@@ -20,6 +20,9 @@ struct LanguageEntry {
   bool readable = true;         // false when the file could not be read as XML when it was listed
 };
 
+// A language file's name without its extension: the name the configuration gives the language.
+std::u16string LanguageStem(std::u16string_view file);
+
 // With an empty `file_name`: lists the language folder's "*.xml" files, sorted by name, into
 // `languages` (left as it was when the folder cannot be read), then loads `configured_language` +
 // ".xml". With a file name: loads that file of the folder. Loading replaces every translation, also

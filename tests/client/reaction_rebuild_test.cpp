@@ -67,7 +67,7 @@ TEST_F(BuiltInterface, TypingGoesOnHarmlesslyAfterALanguagePreviewRebuiltEveryth
   Frame();
   Click(800, 277);
   Frame();
-  EXPECT_EQ(Var(113, u"Text"), "");
+  EXPECT_EQ(Var(113, u"Text"), "ann") << "what was typed before is kept through the build, and nothing since";
   EXPECT_EQ(Var(39, u"Text"), "");
   EXPECT_EQ(Report(), "");
 }

@@ -514,11 +514,28 @@ TEST_F(Dispatch, AJoinRequestSlidesInWithTheTranslatedText) {
 }
 
 TEST_F(Dispatch, AJoinDeniedSaysSoAndCancelsNothing) {
+  Show(127);
   SetControlValue(127, 11);
   Deliver(Payload(13));
   EXPECT_EQ(Var(128, u"Text"), u"abgelehnt");
   EXPECT_EQ(Var(129, u"Text"), u"OK");
   EXPECT_EQ(GetControlValue(127), 0);
+}
+
+// A denial nobody asked for leaves the progress window to the request that waits there: taken over,
+// the login's or registration's reply would no longer be taken, and its Cancel would be gone.
+TEST_F(Dispatch, AJoinDeniedUnaskedLeavesTheWaitingRequestAlone) {
+  for (const int64_t waits_for : {3, 1, 2}) {
+    SCOPED_TRACE(waits_for);
+    Show(127);
+    SetControlValue(127, waits_for);
+    SetControlVariable(128, u"Text", u"waits");
+    SetControlVariable(129, u"Text", u"Cancel");
+    Deliver(Payload(13));
+    EXPECT_EQ(Var(128, u"Text"), u"waits");
+    EXPECT_EQ(Var(129, u"Text"), u"Cancel");
+    EXPECT_EQ(GetControlValue(127), waits_for);
+  }
 }
 
 // ---- Opening a match --------------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 // holds a preview: only Apply keeps it; any other way leaves the configured language on screen and the
 // configured music playing, as the close box does. And the screen under the open window changed by the
 // server, a login or a log-out: the window offers a new language or size only where building every
-// window again loses nothing, what it plays on trial goes on, and nothing else hides it unnoticed.
+// window again loses nothing, what it plays on trial goes on, and nothing else hides it unnoticed. And
+// Apply that cannot save while a request waits in the progress window, which keeps the window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +19,9 @@
 #include "client/client_steps.h"
 #include "client/configuration.h"
 #include "client/interface_access.h"
+#include "client/lobby_lists.h"
 #include "client/login_tasks.h"
+#include "client/progress_window.h"
 #include "client/main_loop.h"
 #include "client/offline_game.h"
 #include "client/resources.h"
@@ -372,17 +375,17 @@ TEST_F(SettingsAndTutorial, LeavingTheTutorialStopsTheMusicASoundPreviewStarted)
 // ---- The screen under the open window changes, with the music at 60 and the hints off on trial.
 
 // Where a login or the lobby starts when the window is opened over it.
-enum class Under { kLogin, kRegistration, kLobby };
+enum class Under { kLogin, kRegistration, kValidation, kLobby };
 
 // Where the login stands afterwards.
 enum class LoginState { kOnItsWay, kLoggedIn, kNotLoggedIn, kNoConnection };
 
-class ScreenUnderSettings;
+class ServerUnderSettings;
 
 struct ScreenChange {
   std::string name;
   Under under;
-  void (*change)(ScreenUnderSettings& t);
+  void (*change)(ServerUnderSettings& t);
   int64_t in_view;  // a window the new screen shows
   bool main_menu;   // the main menu shown
   bool offers;      // the window offers the language and the window size
@@ -393,7 +396,7 @@ void PrintTo(const ScreenChange& change, std::ostream* out) { *out << change.nam
 
 // The real main loop's frame phase (tasks, their results, the server, the window following) and the
 // scripted server over loopback.
-class ScreenUnderSettings : public SettingsAndTutorial, public ::testing::WithParamInterface<ScreenChange> {
+class ServerUnderSettings : public SettingsAndTutorial {
  public:
   TestServer server;
 
@@ -455,6 +458,18 @@ class ScreenUnderSettings : public SettingsAndTutorial, public ::testing::WithPa
       case Under::kRegistration:
         StartRequest(true);
         break;
+      case Under::kValidation: {
+        StartRequest(true);
+        server.Send(server_message::RegisterReply(1));
+        ASSERT_TRUE(Until([] { return Shown(kValidationWindow); }));
+        SetControlVariable(kValidationCode, u"Text", u"1234");
+        HandleControlEvent(kVerifyButton, u"Click");
+        const auto request = server.Receive();
+        ASSERT_TRUE(request);
+        ASSERT_EQ((*request)[0], 2);
+        ASSERT_EQ(Var(kProgressText, u"Text"), "Checking the validation code...");
+        break;
+      }
       case Under::kLobby:
         StartRequest(false);
         server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000));
@@ -473,6 +488,17 @@ class ScreenUnderSettings : public SettingsAndTutorial, public ::testing::WithPa
   }
 
   bool Offered() { return !Disabled(kLanguageGroup) && !Disabled(kVideoGroup); }
+
+  // A join denial nobody asked for, then a chat line to know that it was read.
+  void SendUnaskedDenial() {
+    const std::string waiting = Var(kProgressText, u"Text");
+    const int64_t rows = RowCount(kChatList);
+    server.Send(Payload(13));
+    server.Send(server_message::ChatLine("read"));
+    ASSERT_TRUE(Until([rows] { return RowCount(kChatList) > rows; }));
+    EXPECT_EQ(Var(kProgressText, u"Text"), waiting);
+    EXPECT_EQ(Var(kProgressButton, u"Text"), "Cancel");
+  }
 
   void ExpectLogin(LoginState state) {
     switch (state) {
@@ -495,6 +521,8 @@ class ScreenUnderSettings : public SettingsAndTutorial, public ::testing::WithPa
     }
   }
 };
+
+class ScreenUnderSettings : public ServerUnderSettings, public ::testing::WithParamInterface<ScreenChange> {};
 
 TEST_P(ScreenUnderSettings, TheWindowFollows) {
   const ScreenChange& row = GetParam();
@@ -542,31 +570,31 @@ TEST_P(ScreenUnderSettings, TheWindowFollows) {
 
 const ScreenChange kScreenChanges[] = {
     {"LoginAccepted", Under::kLogin,
-     [](ScreenUnderSettings& t) { t.server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000)); },
+     [](ServerUnderSettings& t) { t.server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000)); },
      kProfileWindow, false, false, LoginState::kLoggedIn},
     {"LoginRefused", Under::kLogin,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        t.server.Send(server_message::LoginRefused("wrong password"));
        ASSERT_TRUE(t.Until([] { return BuiltInterface::Var(kProgressButton, u"Text") == "OK"; }));
      },
      kProgressWindow, true, false, LoginState::kNotLoggedIn},
     {"LoginRefusedAndRead", Under::kLogin,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        t.server.Send(server_message::LoginRefused("wrong password"));
        ASSERT_TRUE(t.Until([] { return BuiltInterface::Var(kProgressButton, u"Text") == "OK"; }));
        EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
      },
      kMainMenuWindow, true, true, LoginState::kNotLoggedIn},
     {"LoginCancelled", Under::kLogin,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"}) << "its Cancel is in reach";
      },
      kMainMenuWindow, true, true, LoginState::kNoConnection},
     {"RegistrationAccepted", Under::kRegistration,
-     [](ScreenUnderSettings& t) { t.server.Send(server_message::RegisterReply(1)); }, kValidationWindow, true, false,
+     [](ServerUnderSettings& t) { t.server.Send(server_message::RegisterReply(1)); }, kValidationWindow, true, false,
      LoginState::kNotLoggedIn},
     {"LogOut", Under::kLobby,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        // The profile window's logout button (100 x 30 around (90, 825)).
        EXPECT_EQ(t.Click(90, 825), std::vector<std::string>{"6 Click"});
        const auto logout = t.server.Receive();
@@ -575,7 +603,7 @@ const ScreenChange kScreenChanges[] = {
      },
      kMainMenuWindow, true, true, LoginState::kNotLoggedIn},
     {"LoginStartedBesideIt", Under::kLobby,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        // Logged out, the online window shows beside the window (its guest button, 150 x 30 around
        // (1065, 412), reaches past the settings window's right edge at 1050), and a login starts.
        EXPECT_EQ(t.Click(90, 825), std::vector<std::string>{"6 Click"});
@@ -590,18 +618,46 @@ const ScreenChange kScreenChanges[] = {
        EXPECT_EQ((*login)[0], 3);
      },
      kProgressWindow, true, false, LoginState::kOnItsWay},
-    {"ConnectionLost", Under::kLobby, [](ScreenUnderSettings& t) { t.server.Close(); }, kProgressWindow, false,
+    {"ConnectionLost", Under::kLobby, [](ServerUnderSettings& t) { t.server.Close(); }, kProgressWindow, false,
      false, LoginState::kNoConnection},
+    // The loss takes the progress window from the request; until it is read, nothing is offered.
+    {"ConnectionLostDuringTheLogin", Under::kLogin,
+     [](ServerUnderSettings& t) {
+       t.server.Close();
+       ASSERT_TRUE(t.Until([] { return !Connected(); }));
+     },
+     kProgressWindow, true, false, LoginState::kNoConnection},
+    {"ConnectionLostDuringTheRegistration", Under::kRegistration,
+     [](ServerUnderSettings& t) {
+       t.server.Close();
+       ASSERT_TRUE(t.Until([] { return !Connected(); }));
+     },
+     kProgressWindow, true, false, LoginState::kNoConnection},
     {"ConnectionLostDuringTheLoginAndRead", Under::kLogin,
-     [](ScreenUnderSettings& t) {
+     [](ServerUnderSettings& t) {
        t.server.Close();
        ASSERT_TRUE(t.Until([] { return !Connected(); }));
        EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
      },
      kMainMenuWindow, true, true, LoginState::kNoConnection},
     {"MatchOpened", Under::kLobby,
-     [](ScreenUnderSettings& t) { t.server.Send(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
+     [](ServerUnderSettings& t) { t.server.Send(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
      kWaitingForOpponentWindow, false, false, LoginState::kLoggedIn},
+    {"MatchOpenedUnaskedAfterLogOut", Under::kLobby,
+     [](ServerUnderSettings& t) {
+       EXPECT_EQ(t.Click(90, 825), std::vector<std::string>{"6 Click"});
+       ASSERT_TRUE(t.server.Receive());
+       RunFramePhase();
+       EXPECT_TRUE(t.Offered());
+       t.server.Send(server_message::MatchOpened(31, 50.0f, 0.1f, 0));
+     },
+     kWaitingForOpponentWindow, true, false, LoginState::kNotLoggedIn},
+    // A message that answers nothing the client asked takes nothing from the request that waits: its
+    // text, its Cancel and its reply stay, and nothing that builds every window again is offered.
+    {"UnaskedDenialDuringTheLogin", Under::kLogin, [](ServerUnderSettings& t) { t.SendUnaskedDenial(); },
+     kProgressWindow, true, false, LoginState::kOnItsWay},
+    {"UnaskedDenialDuringTheRegistration", Under::kRegistration,
+     [](ServerUnderSettings& t) { t.SendUnaskedDenial(); }, kProgressWindow, true, false, LoginState::kOnItsWay},
 };
 
 INSTANTIATE_TEST_SUITE_P(WithMusicAndHintsOnTrial, ScreenUnderSettings, ::testing::ValuesIn(kScreenChanges),
@@ -649,12 +705,188 @@ TEST_F(ScreenUnderSettings, ALanguageOnTrialHoldsTheServerUntilTheWindowIsLeft) 
   EXPECT_EQ(Var(kProgressText, u"Text"), "The connection to the server was lost.");
 }
 
+// After a log-out the online window shows beside the open settings window, which offers the language
+// and the size again: building every window again, in a language tried, undone or with a new size
+// applied, keeps that window in view with its page and what was typed into it.
+struct OnlineBuild {
+  std::string name;
+  void (*build)(ServerUnderSettings& t);
+  const char* title;  // the online window's title afterwards
+};
+
+void PrintTo(const OnlineBuild& row, std::ostream* out) { *out << row.name; }
+
+class OnlineWindowBesideSettings : public ServerUnderSettings, public ::testing::WithParamInterface<OnlineBuild> {};
+
+TEST_P(OnlineWindowBesideSettings, OutlivesEveryBuild) {
+  const OnlineBuild& row = GetParam();
+  Start(Under::kLobby);
+  OpenAndTry();
+  EXPECT_EQ(Click(90, 825), std::vector<std::string>{"6 Click"});
+  ASSERT_TRUE(server.Receive());
+  RunFramePhase();
+  ASSERT_TRUE(Offered());
+  ASSERT_TRUE(Shown(kOnlineWindow));
+  // What the player typed: a name to log in with, and a registration begun on the second page.
+  SetControlVariable(kLoginName, u"Text", u"ann");
+  SetControlVariable(kLoginPassword, u"Text", u"secret");
+  SetControlVariable(kOnlinePages, u"State", u"1");
+  HandleControlEvent(kOnlinePages, u"Change");
+  SetControlVariable(kRegisterName, u"Text", u"Bea");
+  SetControlVariable(kRegisterMail, u"Text", u"bea@example.org");
+
+  row.build(*this);
+  RunFramePhase();
+  EXPECT_EQ(Report(), "");
+  EXPECT_TRUE(Shown(kOnlineWindow));
+  EXPECT_EQ(Var(kOnlineWindow, u"Title"), row.title);
+  EXPECT_EQ(Var(kLoginName, u"Text"), "ann");
+  EXPECT_EQ(Var(kLoginPassword, u"Text"), "secret");
+  EXPECT_EQ(Var(kRegisterName, u"Text"), "Bea");
+  EXPECT_EQ(Var(kRegisterPassword, u"Text"), "");
+  EXPECT_EQ(Var(kRegisterMail, u"Text"), "bea@example.org");
+  EXPECT_EQ(Var(kOnlinePages, u"State"), "1");
+  EXPECT_EQ(Var(kOnlineWindow, u"Height"), "370") << "the registration page's height";
+  EXPECT_FALSE(Disabled(kOnlineWindow));
+}
+
+const OnlineBuild kOnlineBuilds[] = {
+    {"GermanTried", [](ServerUnderSettings& t) { t.Make(Choice::kGerman); }, "Online-Spiel"},
+    {"GermanTriedAndUndone",
+     [](ServerUnderSettings& t) {
+       t.Make(Choice::kGerman);
+       t.Frame(500);
+       EXPECT_EQ(t.Click(1035, 207), std::vector<std::string>{"46 Close"});
+     },
+     "Online match"},
+    {"NewSizeApplied",
+     [](ServerUnderSettings& t) {
+       t.Make(Choice::kSize1280x720);
+       t.Frame(500);
+       EXPECT_EQ(t.Click(800, 667), std::vector<std::string>{"47 Click"});
+       EXPECT_EQ(Session().Width, 1280);
+     },
+     "Online match"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterALogOut, OnlineWindowBesideSettings, ::testing::ValuesIn(kOnlineBuilds),
+                         [](const ::testing::TestParamInfo<OnlineBuild>& info) { return info.param.name; });
+
+// Apply with the settings folder refusing new files while a request waits in the progress window: the
+// request keeps the window, its text and its Cancel, and its reply is taken; the notice that the
+// settings were not saved comes once the window is free, and afterwards nothing keeps the language
+// and the size from being offered again on the main menu.
+struct FailedSave {
+  std::string name;
+  Under under;
+  void (*end)(ServerUnderSettings& t);  // what ends the wait
+  int64_t in_view;                      // a window the screen shows then
+  LoginState login;
+};
+
+void PrintTo(const FailedSave& row, std::ostream* out) { *out << row.name; }
+
+class FailedSaveWhileWaiting : public ServerUnderSettings, public ::testing::WithParamInterface<FailedSave> {};
+
+constexpr const char* kNotSaved = "Not saved: the settings folder cannot be written.";
+
+TEST_P(FailedSaveWhileWaiting, WaitsForTheRequestAndLeavesItWhole) {
+  const FailedSave& row = GetParam();
+  Start(row.under);
+  const std::string title = Var(kProgressWindow, u"Title");
+  const std::string text = Var(kProgressText, u"Text");
+  const int64_t waits_for = Value(kProgressWindow);
+  OpenAndTry();
+
+  RefuseNewSettingsFiles<EACCES>(true);
+  testing::internal::CaptureStderr();
+  Frame(500);
+  EXPECT_EQ(Click(800, 667), std::vector<std::string>{"47 Click"});
+  RunFramePhase();
+  const std::string said = testing::internal::GetCapturedStderr();
+  CurrentConfigurationFileCalls() = DefaultConfigurationFileCalls();
+  EXPECT_NE(said.find("the settings were not saved"), std::string::npos) << said;
+
+  EXPECT_FALSE(Shown(kSettingsWindow));
+  EXPECT_TRUE(Shown(kProgressWindow)) << "the wait goes on in view";
+  EXPECT_EQ(Var(kProgressWindow, u"Title"), title);
+  EXPECT_EQ(Var(kProgressText, u"Text"), text);
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "Cancel");
+  EXPECT_EQ(Value(kProgressWindow), waits_for);
+
+  row.end(*this);
+  EXPECT_TRUE(Until([&] { return Shown(row.in_view); }));
+  ASSERT_TRUE(Until([] { return Var(kProgressText, u"Text") == kNotSaved; })) << Var(kProgressText, u"Text");
+  EXPECT_TRUE(Shown(kProgressWindow));
+  EXPECT_EQ(Var(kProgressWindow, u"Title"), "Settings");
+  EXPECT_EQ(Var(kProgressButton, u"Text"), "OK");
+  EXPECT_EQ(ClickProgressButton(), std::vector<std::string>{"129 Click"});
+  RunFramePhase();
+  EXPECT_FALSE(Shown(kProgressWindow));
+  EXPECT_TRUE(Shown(row.in_view));
+  ExpectLogin(row.login);
+  EXPECT_EQ(Report(), "");
+
+  // Opened again where the wait left the main menu, the window offers the language and the size.
+  if (Shown(kMainMenuWindow)) {
+    Frame(500);
+    ASSERT_EQ(Click(1512, 12), std::vector<std::string>{"93 Click"});
+    RunFramePhase();
+    EXPECT_TRUE(Offered());
+  }
+  EXPECT_TRUE(server.Silent()) << "no second request, nothing unasked";
+}
+
+const FailedSave kFailedSaves[] = {
+    {"LoginAccepted", Under::kLogin,
+     [](ServerUnderSettings& t) { t.server.Send(server_message::LoginAccepted(42, "Guest", 0, 0, 0, 25000)); },
+     kProfileWindow, LoginState::kLoggedIn},
+    {"LoginCancelled", Under::kLogin,
+     [](ServerUnderSettings& t) { EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"}); },
+     kMainMenuWindow, LoginState::kNoConnection},
+    {"LoginRefusedAndRead", Under::kLogin,
+     [](ServerUnderSettings& t) {
+       t.server.Send(server_message::LoginRefused("wrong password"));
+       ASSERT_TRUE(t.Until([] { return BuiltInterface::Var(kProgressButton, u"Text") == "OK"; }));
+       EXPECT_NE(BuiltInterface::Var(kProgressText, u"Text"), kNotSaved) << "the refusal is read first";
+       EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
+     },
+     kMainMenuWindow, LoginState::kNotLoggedIn},
+    // The validation window asks for the code whose check shows in the progress window next: the
+    // notice waits until it is closed.
+    {"RegistrationAcceptedThenTheValidationClosed", Under::kRegistration,
+     [](ServerUnderSettings& t) {
+       t.server.Send(server_message::RegisterReply(1));
+       ASSERT_TRUE(t.Until([] { return BuiltInterface::Shown(kValidationWindow); }));
+       RunFramePhase();
+       EXPECT_FALSE(BuiltInterface::Shown(kProgressWindow)) << "nothing over the validation window";
+       HandleControlEvent(kValidationWindow, u"Close");
+     },
+     kMainMenuWindow, LoginState::kNotLoggedIn},
+    {"RegistrationCancelled", Under::kRegistration,
+     [](ServerUnderSettings& t) { EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"}); },
+     kMainMenuWindow, LoginState::kNoConnection},
+    {"ValidationAcceptedAndRead", Under::kValidation,
+     [](ServerUnderSettings& t) {
+       t.server.Send(server_message::ValidationReply(1));
+       ASSERT_TRUE(t.Until([] { return !BuiltInterface::Shown(kValidationWindow); }));
+       EXPECT_EQ(BuiltInterface::Var(kProgressText, u"Text"), "Registration successful!");
+       EXPECT_EQ(t.ClickProgressButton(), std::vector<std::string>{"129 Click"});
+     },
+     kMainMenuWindow, LoginState::kNotLoggedIn},
+};
+
+INSTANTIATE_TEST_SUITE_P(SettingsFolderRefusesNewFiles, FailedSaveWhileWaiting, ::testing::ValuesIn(kFailedSaves),
+                         [](const ::testing::TestParamInfo<FailedSave>& info) { return info.param.name; });
+
 // Whatever hides the window without ending its visit (a new way out, the tutorial's start through the
 // card game's interface, a build of every window) is met by the next pass: what was tried is undone.
 struct OtherWay {
   std::string name;
   bool german;  // German tried too
   void (*hide)();
+  int64_t in_view = kMainMenuWindow;  // shown afterwards
+  bool message = false;               // a message in the progress window, read afterwards
 };
 
 void PrintTo(const OtherWay& way, std::ostream* out) { *out << way.name; }
@@ -674,6 +906,15 @@ TEST_P(SettingsHiddenByAnotherWay, UndoesWhatWasTried) {
   EXPECT_FALSE(Shown(kSettingsWindow));
   EXPECT_FALSE(SettingsVisitOpen());
   EXPECT_EQ(MusicVolume(), SoundServiceVolume(0.25f));
+  // Building every window again would drop the message: the screen keeps the language it shows, for
+  // every text still to come too, until the message is read.
+  EXPECT_EQ(Var(kMainMenuWindow, u"Title"), Utf16ToUtf8(Tr(u"main menu"))) << "one language on screen";
+  if (way.message) {
+    EXPECT_TRUE(Shown(kProgressWindow));
+    EXPECT_EQ(Click(800, 482), std::vector<std::string>{"129 Click"});
+    Frame(500);
+  }
+  EXPECT_TRUE(Shown(way.in_view));
   EXPECT_EQ(Var(kMainMenuWindow, u"Title"), "Main menu");
   EXPECT_EQ(Utf16ToUtf8(Tr(u"main menu")), "Main menu");
   EXPECT_EQ(Report(), "");
@@ -684,6 +925,26 @@ const OtherWay kOtherWays[] = {
     {"EveryWindowBuilt", false, [] { BuildUserInterface(); }},
     {"EveryWindowBuiltWithGermanOnTrial", true, [] { BuildUserInterface(); }},
     {"HiddenThroughTheGamesInterface", false, [] { HideGameControl(kSettingsWindow); }},
+    {"HiddenWithGermanOnTrialWhileAMessageShows", true,
+     [] {
+       ShowProgress(kProgressNothing, u"", u"A message");
+       SetControlVariable(kProgressButton, u"Text", u"OK");
+       Hide(kSettingsWindow);
+     },
+     kMainMenuWindow, true},
+    // Hidden, then a button of the menu in the same pass, before the loop's next look.
+    {"HiddenThenTheOnlineMatchInOnePass", true,
+     [] {
+       Hide(kSettingsWindow);
+       HandleControlEvent(kOnlineMatchButton, u"Click");
+     },
+     kOnlineWindow},
+    {"HiddenThenTheTutorialInOnePass", true,
+     [] {
+       Hide(kSettingsWindow);
+       HandleControlEvent(kTutorialButton, u"Click");
+     },
+     kTutorialWindow},
 };
 
 INSTANTIATE_TEST_SUITE_P(WithMusicOnTrial, SettingsHiddenByAnotherWay, ::testing::ValuesIn(kOtherWays),

@@ -11,6 +11,7 @@
 #include "client/main_loop.h"
 #include "client/match_engine.h"
 #include "client/offline_game.h"
+#include "client/progress_window.h"
 #include "client/resources.h"
 #include "client/settings_visit.h"
 #include "client/shell_platform.h"
@@ -74,8 +75,10 @@ void AddClientStateProbes() {
   AddStateProbe("the interface scale", TheScale);
   AddStateProbe("the window drag", TheDrag);
   AddStateProbe("the settings window's visit", [] {
-    return std::string(SettingsVisitOpen() ? "open" : "none") + (SettingsHoldTheServer() ? ", language on trial" : "");
+    return std::string(SettingsVisitOpen() ? "open" : "none") + (SettingsHoldTheServer() ? ", language on trial" : "") +
+           (SettingsLanguageStillToUndo() ? ", a language still to undo" : "");
   });
+  AddStateProbe("the notice waiting for the progress window", [] { return Utf16ToUtf8(WaitingNotice()); });
   AddStateProbe("the display surface", [] { return std::string(DisplaySurfaceOpen() ? "open" : "closed"); });
   AddStateProbe("the client's steps", [] { return TableText(ClientSteps()); });
   AddStateProbe("the control event handlers",
