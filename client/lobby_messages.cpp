@@ -343,6 +343,11 @@ void HandleMatchOpened(const MessageReader& in) {
   if (own_seat != 0 && own_seat != 1) return;
   if (id == 0 || id == kTutorialMatchId) return;
   if (Session().TutorialStep != 0 || CurrentMatch().id == kTutorialMatchId) return;
+  // The server opens matches for a player who is logged in: one that comes while a login, a
+  // registration or its validation still waits answers nothing asked, and taking it would hide the
+  // waiting window and drop the reply it waits for.
+  for (int64_t request : {kProgressLogin, kProgressRegistration, kProgressValidation})
+    if (ProgressAwaits(request)) return;
 
   CloseMatch();
   Match& match = CurrentMatch();

@@ -546,9 +546,7 @@ void BuildSettings(Builder& b, const InterfaceOps& ops, const Layout& l) {
     const LanguageEntry& entry = session.Languages[k];
     int64_t item = ops.add_item(kLanguageSelect, -1, Quoted(entry.display_name));
     ops.set_item_value(kLanguageSelect, item, static_cast<int64_t>(k));
-    std::u16string_view stem = entry.file;
-    if (size_t dot = stem.rfind(u'.'); dot != std::u16string_view::npos) stem = stem.substr(0, dot);
-    if (stem == session.Language) ops.set_variable(kLanguageSelect, u"State", I(item));
+    if (LanguageStem(entry.file) == session.Language) ops.set_variable(kLanguageSelect, u"State", I(item));
   }
   if (session.SoundEnabled == 0) b.Disable(kVolumeGroup);
   if (session.SoundAvailable == 0) b.Disable(kAudioGroup);

@@ -547,6 +547,7 @@ TEST_F(Dispatch, MatchOpenedClosesTheOldMatchAndWaitsForAnOpponent) {
   match.players[0].kind = kPlayerHuman;
   match.players[1].kind = kPlayerComputer;
   Show(127);
+  SetControlValue(127, 11);  // the join request that the match answers
   Deliver(sm::MatchOpened(9, 200.0f, 0.05f, 1));
   EXPECT_EQ(EngineLog(), Strings{"reset"});
   EXPECT_EQ(match.id, 9);

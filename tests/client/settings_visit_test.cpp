@@ -490,10 +490,14 @@ class ServerUnderSettings : public SettingsAndTutorial {
   bool Offered() { return !Disabled(kLanguageGroup) && !Disabled(kVideoGroup); }
 
   // A join denial nobody asked for, then a chat line to know that it was read.
-  void SendUnaskedDenial() {
+  void SendUnaskedDenial() { SendUnasked(Payload(13)); }
+
+  // Sends a message that answers nothing asked, then a chat line, and waits until that line is read:
+  // the request shown in the progress window keeps its text and its Cancel.
+  void SendUnasked(const Payload& message) {
     const std::string waiting = Var(kProgressText, u"Text");
     const int64_t rows = RowCount(kChatList);
-    server.Send(Payload(13));
+    server.Send(message);
     server.Send(server_message::ChatLine("read"));
     ASSERT_TRUE(Until([rows] { return RowCount(kChatList) > rows; }));
     EXPECT_EQ(Var(kProgressText, u"Text"), waiting);
@@ -658,6 +662,12 @@ const ScreenChange kScreenChanges[] = {
      kProgressWindow, true, false, LoginState::kOnItsWay},
     {"UnaskedDenialDuringTheRegistration", Under::kRegistration,
      [](ServerUnderSettings& t) { t.SendUnaskedDenial(); }, kProgressWindow, true, false, LoginState::kOnItsWay},
+    {"MatchOpenedUnaskedDuringTheLogin", Under::kLogin,
+     [](ServerUnderSettings& t) { t.SendUnasked(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
+     kProgressWindow, true, false, LoginState::kOnItsWay},
+    {"MatchOpenedUnaskedDuringTheRegistration", Under::kRegistration,
+     [](ServerUnderSettings& t) { t.SendUnasked(server_message::MatchOpened(31, 50.0f, 0.1f, 0)); },
+     kProgressWindow, true, false, LoginState::kOnItsWay},
 };
 
 INSTANTIATE_TEST_SUITE_P(WithMusicAndHintsOnTrial, ScreenUnderSettings, ::testing::ValuesIn(kScreenChanges),
