@@ -192,7 +192,7 @@ void BM_LoadCardDataOfLongPicturePath(benchmark::State& state) {
       << "<Cards><Card Name=\"c\" Count=\"1\" Number=\"1\" Type=\"Soldier\" Image=\"" << image << "\"/></Cards>";
   TimeCardLoads(state, folder);
 }
-BENCHMARK(BM_LoadCardDataOfLongPicturePath)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCardDataOfLongPicturePath)->Arg(4000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,5 +16,5 @@ void ResetClientState() {
   session = ClientSession{};
   window_sizes.clear();
   ResetSettingsVisit();
-  ResetWaitingNotice();
+  DropWaitingNotice();
 }

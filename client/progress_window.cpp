@@ -61,4 +61,3 @@ void ShowWaitingNotice() {
 
 std::u16string WaitingNotice() { return waiting.text_key; }
 
-void ResetWaitingNotice() { waiting = Notice{}; }

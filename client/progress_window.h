@@ -30,11 +30,10 @@ bool ProgressAwaits(int64_t request);
 // when it is shown): at once when the window is free, else once it is (see above). A newer notice
 // takes the place of one still waiting.
 void ShowNoticeWhenFree(std::u16string_view title_key, std::u16string_view text_key);
-// A notice still waiting is no longer true (what it would tell has been put right): it is dropped.
+// Drops a notice still waiting: what it would tell has been put right, or a new interface starts
+// without one.
 void DropWaitingNotice();
 // Shows the waiting notice when the window has become free.
 void ShowWaitingNotice();
 // The waiting notice's text key, "" when none waits.
 std::u16string WaitingNotice();
-// Forgets a waiting notice (tests between cases; a new interface starts without one).
-void ResetWaitingNotice();

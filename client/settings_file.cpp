@@ -136,7 +136,7 @@ bool IsUtf8ApartFromMarks(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     size_t first = start;
     while (first < end) {
-      if (text[first] == ' ' || text[first] == '\t') {
+      if (IsBlank(static_cast<unsigned char>(text[first]))) {
         ++first;
       } else if (const size_t mark = MarkBytesAt(text, first); mark > 0) {
         first += mark;

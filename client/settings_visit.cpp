@@ -84,16 +84,18 @@ bool SoundOnTrial() {
          (sound != 0 && ReadNumber(kMusicSlider, u"State") != Percent(session.MusicVolume));
 }
 
-// What is configured is heard again: the music at its volume, or nothing when sound is off.
-void HearWhatIsConfigured() {
-  const ClientSession& session = Session();
-  if (!session.SoundAvailable) return;
-  if (session.SoundEnabled) {
-    SetMusicVolume(session.MusicVolume);
+// The music at `music_volume` when sound is on, or nothing at all when it is off.
+void Hear(bool sound_on, float music_volume) {
+  if (!Session().SoundAvailable) return;
+  if (sound_on) {
+    SetMusicVolume(music_volume);
   } else {
     StopEverySound();
   }
 }
+
+// What is configured is heard again.
+void HearWhatIsConfigured() { Hear(Session().SoundEnabled != 0, Session().MusicVolume); }
 
 // The size slider back at the size the window was opened with (its value), with its text.
 void PutSizeBack() {
@@ -174,12 +176,7 @@ void StopEverySound() {
 }
 
 void HearWhatTheWindowPlays() {
-  if (!Session().SoundAvailable) return;
-  if (ReadNumber(kSoundSwitch, u"State") == 0) {
-    StopEverySound();
-  } else {
-    SetMusicVolume(SliderVolume(kMusicSlider));
-  }
+  Hear(ReadNumber(kSoundSwitch, u"State") != 0, SliderVolume(kMusicSlider));
 }
 
 void BuildEveryWindowAgain(const std::function<void()>& build) {
@@ -226,7 +223,7 @@ bool RebuildLosesNothing() {
 }
 
 void OpenSettingsWindow() {
-  LeaveSettingsWindow();
+  if (visit.open) LeaveSettingsWindow();
   const ClientSession& session = Session();
   // The online window lies under the settings window.
   Hide(kOnlineWindow);
